@@ -1,0 +1,57 @@
+// How the kit is started and driven from outside the game: by the headless
+// runner and the tests. The game itself never includes this header; the same
+// game code runs on a real window or headless, chosen here before
+// InitializeKit.
+#pragma once
+
+#include <cstdint>
+
+struct KitStartOptions {
+    bool headless = false;        // SDL's dummy video and audio drivers, no window shown
+    bool virtualClock = false;    // the clock stands still until the sleep or a test moves it
+    bool scriptedInput = false;   // keys and pad bits come only from SetScriptedInput
+    uint64_t randomSeed = 0;      // 0: seeded from the time of day
+    int questionAnswer = -2;      // -2: ask the player; otherwise what the question box returns
+    // Called after every presented frame (FlipScreen) with the number of frames
+    // presented so far; returning false makes the next ProcessMessage report
+    // the window gone.
+    bool (*onFramePresented)(int presentedFrames, void* context) = nullptr;
+    void* hookContext = nullptr;
+};
+
+// Takes effect at the next InitializeKit; a kit that was never configured
+// starts as a player's game does (real window, real clock, real input).
+void ConfigureKitStart(const KitStartOptions& options);
+// Forgets every option and returns to the defaults, for tests that start the
+// kit several times.
+void ResetKitStartOptions();
+
+// Scripted input: the pad bits (INPUT_*) and the 256 set-1 key states that
+// GetPadInputBits and GetAllKeyStates report from now on. The key map of a
+// pad bit is not applied: a test names keys and pad bits separately, and the
+// kit merges them as it does for real input.
+void SetScriptedInput(int padBits, const unsigned char keys[256]);
+// Scripted joypad buttons and directions (the kit's own mapping turns them
+// into pad bits): bits as INPUT_*.
+void SetScriptedJoypad(int padBits);
+
+// The virtual clock.
+void AdvanceVirtualClock(int milliseconds);
+int TotalSleptMilliseconds();                // the sum of every sleep so far
+int LastSleepMilliseconds();                 // the last sleep's request, -1 if none since start
+
+// The back buffer: 640 x 480 pixels of RGB 5-6-5, row by row.
+constexpr int BACK_BUFFER_WIDTH = 640;
+constexpr int BACK_BUFFER_HEIGHT = 480;
+const uint16_t* BackBufferPixels();
+uint16_t BackBufferPixel(int x, int y);
+int SaveBackBufferPng(const char* path);     // 0, or -1 when it cannot be written
+int PresentedFrameCount();
+
+// Makes the next ProcessMessage report the window gone, as closing it would.
+void RequestWindowClose();
+
+// Whether a sound's buffer is sounding (for the three-buffer rotation).
+int IsSoundBufferPlaying(int sound, int buffer);
+// The music file now playing, or "" when none.
+const char* CurrentMusicPath();

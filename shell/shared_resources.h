@@ -1,0 +1,24 @@
+// Fonts, colours, the sine and cosine tables and the frame-rate meter.
+#pragma once
+
+#include "platform/kit.h"
+
+extern FontHandle fontLarge;
+extern FontHandle fontSmall;
+extern FontHandle fontMedium;
+extern ColorValue colorRed;
+extern ColorValue colorWhite;
+extern ColorValue colorBlack;
+extern double* sineTable;
+extern double* cosineTable;
+
+extern int frameCounter;
+extern int fpsFrameTimes[60];
+extern int fpsLastTime;
+extern int fpsAverageMs;
+
+void CreateFonts();
+void CreateColors();
+double* BuildSineTable();
+double* BuildCosineTable();
+void DrawFpsMeter();
