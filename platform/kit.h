@@ -113,3 +113,7 @@ int GetRandomUpTo(int max);                  // uniform over 0..max inclusive
 // A Yes/No question box: 1 Yes, 0 No, -1 when it cannot be shown.
 int AskYesNoQuestion(const char16_t* caption, const char16_t* text);
 void SleepMilliseconds(int milliseconds);
+// Tells the player of a fault the game cannot go on from (a broken stage
+// file): a message box when a window can show one, and a line in Log.txt
+// always. UTF-8 texts.
+void ShowErrorMessage(const char* title, const char* text);

@@ -26,13 +26,12 @@ void ConfigureKitStart(const KitStartOptions& options);
 // kit several times.
 void ResetKitStartOptions();
 
-// Scripted input: the pad bits (INPUT_*) and the 256 set-1 key states that
-// GetPadInputBits and GetAllKeyStates report from now on. The key map of a
-// pad bit is not applied: a test names keys and pad bits separately, and the
-// kit merges them as it does for real input.
-void SetScriptedInput(int padBits, const unsigned char keys[256]);
-// Scripted joypad buttons and directions (the kit's own mapping turns them
-// into pad bits): bits as INPUT_*.
+// Scripted input (with scriptedInput set): the keyboard as 256 set-1 key
+// states (1 down, 0 up) and the first joypad's buttons and directions as
+// INPUT_* bits. GetAllKeyStates reports the keys; GetPadInputBits merges the
+// keys through the kit's keyboard assignment with the joypad bits, exactly as
+// it does for real input.
+void SetScriptedKeys(const unsigned char keys[256]);
 void SetScriptedJoypad(int padBits);
 
 // The virtual clock.
