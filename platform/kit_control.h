@@ -9,7 +9,7 @@
 struct KitStartOptions {
     bool headless = false;        // SDL's dummy video and audio drivers, no window shown
     bool virtualClock = false;    // the clock stands still until the sleep or a test moves it
-    bool scriptedInput = false;   // keys and pad bits come only from SetScriptedInput
+    bool scriptedInput = false;   // keys and pad bits come only from SetScriptedKeys and SetScriptedJoypad
     uint64_t randomSeed = 0;      // 0: seeded from the time of day
     int questionAnswer = -2;      // -2: ask the player; otherwise what the question box returns
     // Called after every presented frame (FlipScreen) with the number of frames
