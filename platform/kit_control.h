@@ -47,6 +47,15 @@ uint16_t BackBufferPixel(int x, int y);
 int SaveBackBufferPng(const char* path);     // 0, or -1 when it cannot be written
 int PresentedFrameCount();
 
+// The global draw state as the game last set it.
+struct KitDrawState {
+    int blendMode;
+    int blendStrength;
+    int brightnessRed, brightnessGreen, brightnessBlue;
+    int clipX1, clipY1, clipX2, clipY2;
+};
+KitDrawState CurrentDrawState();
+
 // Makes the next ProcessMessage report the window gone, as closing it would.
 void RequestWindowClose();
 
