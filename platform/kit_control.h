@@ -11,6 +11,10 @@ struct KitStartOptions {
     bool virtualClock = false;    // the clock stands still until the sleep or a test moves it
     bool scriptedInput = false;   // keys and pad bits come only from SetScriptedKeys and SetScriptedJoypad
     uint64_t randomSeed = 0;      // 0: seeded from the time of day
+    // The one-copy rule (a second copy of the program may not start): -1
+    // applies it to a real start only, so headless tests can run side by
+    // side; 1 applies it headless too (the test of the rule itself); 0 never.
+    int singleInstance = -1;
     int questionAnswer = -2;      // -2: ask the player; otherwise what the question box returns
     // Called after every presented frame (FlipScreen) with the number of frames
     // presented so far; returning false makes the next ProcessMessage report
