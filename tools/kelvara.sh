@@ -49,8 +49,9 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     build "$root/build-test"
     # No display and no sound card needed: the kit runs on SDL's dummy drivers.
+    # One test at a time: tests share the working folder and its Log.txt.
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-    (cd "$root/build-test" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+    (cd "$root/build-test" && ctest --output-on-failure --timeout 300)
     if [ -x "$root/tests/fuzz/run-fuzzers.sh" ]; then
         "$root/tests/fuzz/run-fuzzers.sh" "${KELVARA_FUZZ_SECONDS:-60}"
     fi
