@@ -22,3 +22,8 @@ void CreateColors();
 double* BuildSineTable();
 double* BuildCosineTable();
 void DrawFpsMeter();
+
+// Frees both tables and sets them to null (at shutdown).
+void ReleaseTrigTables();
+// The meter as at program start: no frames, an empty ring, no figure.
+void ResetFpsMeter();

@@ -1,0 +1,21 @@
+// Every scene of the game by its number; the frame loop calls the entry of
+// currentScene once per pass.
+#include "screens/screens.h"
+#include "shell/frame_loop.h"
+#include "stage/stage_scenes.h"
+
+SceneFunction sceneTable[SCENE_COUNT] = {
+    SceneLogo,          // SCENE_LOGO
+    SceneTitleShatter,  // SCENE_TITLE_SHATTER
+    SceneLogoSlide,     // SCENE_LOGO_SLIDE
+    SceneLogoZoom,      // SCENE_LOGO_ZOOM
+    SceneTitleMenu,     // SCENE_TITLE_MENU
+    SceneManual,        // SCENE_MANUAL
+    SceneStageLoad,     // SCENE_STAGE_LOAD
+    SceneStageIntro,    // SCENE_STAGE_INTRO
+    ScenePlay,          // SCENE_PLAY
+    SceneSealBroken,    // SCENE_SEAL_BROKEN
+    SceneStageClear,    // SCENE_STAGE_CLEAR
+    SceneGameOver,      // SCENE_GAME_OVER
+    SceneEnding,        // SCENE_ENDING
+};
