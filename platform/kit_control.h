@@ -67,3 +67,27 @@ void RequestWindowClose();
 int IsSoundBufferPlaying(int sound, int buffer);
 // The music file now playing, or "" when none.
 const char* CurrentMusicPath();
+
+// ---- Seams for testing the kit's own rules --------------------------------------
+
+// The set-1 scan code of a key named by its USB HID usage (the numbering of
+// SDL's scancodes), 0 for a key the table does not hold.
+int ScanCodeOfUsbKey(int usage);
+
+// One reading of a joypad and the state-word bits it gives: the d-pad, the
+// left stick (-32768..32767, y growing downwards) past its dead zone, and
+// buttons 1 and 2.
+struct JoypadReading {
+    int stickX = 0, stickY = 0;
+    bool up = false, down = false, left = false, right = false;
+    bool button1 = false, button2 = false;
+};
+int JoypadBitsFromReading(const JoypadReading& reading);
+
+// The buffer the sound's last start went to, -1 if it has not sounded.
+int LastSoundBufferStarted(int sound);
+
+// Writes a PNG of 8-bit pixels, row by row: channels 1 (grey), 3 (RGB) or 4
+// (RGBA). 0, or -1 when it cannot be written. For fixtures and generated
+// material.
+int WritePngFile(const char* path, int width, int height, const uint8_t* pixels, int channels);

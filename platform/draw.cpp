@@ -1,0 +1,282 @@
+// The back buffer and everything that draws into it: rectangles, pictures
+// plain and stretched, and coverage masks for text. Every draw follows the
+// global draw state: blend strength, brightness and the clip rectangle.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/kit_control.h"
+#include "platform/kit_internal.h"
+
+namespace kit {
+
+namespace {
+
+// Weights run 0..256 so that 255 (full) multiplies by exactly one.
+inline int Scale256(int value) { return value + (value >> 7); }
+
+inline uint16_t Pack565(int red, int green, int blue) {
+    return uint16_t(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+}
+
+// The draw state as weights: the blend strength (256 when not blending) and
+// the brightness of each channel.
+struct Tint {
+    int strength;
+    int red, green, blue;
+    bool bright;  // some channel below full
+};
+
+// The rows below are written channel by channel in 16-bit arithmetic so the
+// compiler can run eight pixels at a time.
+inline uint16_t Brighten(uint16_t c, int red, int green, int blue) {
+    unsigned r = (c >> 11) * red >> 8, g = ((c >> 5) & 63) * green >> 8, b = (c & 31) * blue >> 8;
+    return uint16_t(r << 11 | g << 5 | b);
+}
+
+inline uint16_t Mix(uint16_t d, uint16_t s, unsigned k) {
+    unsigned inv = 256 - k;
+    unsigned r = ((s >> 11) * k + (d >> 11) * inv) >> 8;
+    unsigned g = (((s >> 5) & 63) * k + ((d >> 5) & 63) * inv) >> 8;
+    unsigned b = ((s & 31) * k + (d & 31) * inv) >> 8;
+    return uint16_t(r << 11 | g << 5 | b);
+}
+
+void BlendRowColor(uint16_t* dst, int n, uint16_t color, unsigned k) {
+    for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], color, k);
+}
+
+void BlendRowCoverage(uint16_t* dst, int n, uint16_t color, const uint8_t* coverage, unsigned strength) {
+    for (int i = 0; i < n; ++i) {
+        unsigned k = (Scale256(coverage[i]) * strength) >> 8;
+        dst[i] = Mix(dst[i], color, k);
+    }
+}
+
+// Opaque source pixels under the tint.
+void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
+    if (!t.bright && t.strength == 256) {
+        std::memcpy(dst, src, n * sizeof *dst);
+    } else if (t.strength == 256) {
+        for (int i = 0; i < n; ++i) dst[i] = Brighten(src[i], t.red, t.green, t.blue);
+    } else if (!t.bright) {
+        for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], src[i], t.strength);
+    } else {
+        for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], Brighten(src[i], t.red, t.green, t.blue), t.strength);
+    }
+}
+
+// Source pixels weighted by their own alpha and the blend strength.
+void DrawAlphaSpan(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, int n, const Tint& t) {
+    for (int i = 0; i < n; ++i) {
+        unsigned k = (Scale256(alpha[i]) * t.strength) >> 8;
+        uint16_t s = t.bright ? Brighten(src[i], t.red, t.green, t.blue) : src[i];
+        dst[i] = Mix(dst[i], s, k);
+    }
+}
+
+}  // namespace
+
+uint16_t backBuffer[640 * 480];
+DrawState drawState;
+
+void ResetDrawState() { drawState = DrawState{}; }
+
+void ColorComponents(unsigned int color, int* red, int* green, int* blue) {
+    int r = (color >> 11) & 31, g = (color >> 5) & 63, b = color & 31;
+    if (red) *red = (r << 3) | (r >> 2);
+    if (green) *green = (g << 2) | (g >> 4);
+    if (blue) *blue = (b << 3) | (b >> 2);
+}
+
+namespace {
+
+int Clamp255(int value) { return std::clamp(value, 0, 255); }
+
+// The part of [x1, x2) x [y1, y2) inside the clip rectangle; false when empty.
+bool ClipRect(int& x1, int& y1, int& x2, int& y2) {
+    x1 = std::max(x1, drawState.clipX1);
+    y1 = std::max(y1, drawState.clipY1);
+    x2 = std::min(x2, drawState.clipX2);
+    y2 = std::min(y2, drawState.clipY2);
+    return x1 < x2 && y1 < y2;
+}
+
+// Fills [x1, x2) x [y1, y2), already clipped, with one colour under the tint.
+void FillClipped(int x1, int y1, int x2, int y2, uint16_t color, const Tint& tint) {
+    int width = x2 - x1;
+    if (tint.strength == 256) {
+        for (int y = y1; y < y2; ++y) std::fill_n(backBuffer + y * 640 + x1, width, color);
+        return;
+    }
+    for (int y = y1; y < y2; ++y) BlendRowColor(backBuffer + y * 640 + x1, width, color, tint.strength);
+}
+
+// The colour of rectangles and text after the brightness, in 8-bit precision
+// before it is narrowed to the back buffer's format.
+uint16_t BrightenedColor(int red, int green, int blue) {
+    const DrawState& s = drawState;
+    return Pack565(Clamp255(red) * Scale256(s.red) >> 8, Clamp255(green) * Scale256(s.green) >> 8,
+                   Clamp255(blue) * Scale256(s.blue) >> 8);
+}
+
+// One row of a picture, columns [from, to) of its data row, to dst.
+void DrawPictureRow(uint16_t* dst, const PictureData& data, int dataRow, int from, int to, bool transparent,
+                    const Tint& tint) {
+    const uint16_t* src = data.colors.data() + dataRow * data.width;
+    if (!transparent) {
+        DrawSolidSpan(dst, src + from, to - from, tint);
+        return;
+    }
+    const uint8_t* alpha = data.alpha.data() + dataRow * data.width;
+    const PixelRun* run = data.runs.data() + data.rowRuns[dataRow];
+    const PixelRun* end = data.runs.data() + data.rowRuns[dataRow + 1];
+    while (run != end && run->start + run->length <= from) ++run;
+    for (; run != end && run->start < to; ++run) {
+        if (run->kind == RUN_CLEAR) continue;
+        int a = std::max<int>(run->start, from), b = std::min<int>(run->start + run->length, to);
+        if (run->kind == RUN_SOLID)
+            DrawSolidSpan(dst + (a - from), src + a, b - a, tint);
+        else
+            DrawAlphaSpan(dst + (a - from), src + a, alpha + a, b - a, tint);
+    }
+}
+
+Tint CurrentTint() {
+    const DrawState& s = drawState;
+    Tint tint;
+    tint.strength = s.blendMode == BLEND_ALPHA ? Scale256(s.blendStrength) : 256;
+    tint.red = Scale256(s.red);
+    tint.green = Scale256(s.green);
+    tint.blue = Scale256(s.blue);
+    tint.bright = tint.red != 256 || tint.green != 256 || tint.blue != 256;
+    return tint;
+}
+
+}  // namespace
+
+void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch, int red,
+                       int green, int blue) {
+    if (!coverage || width <= 0 || height <= 0) return;
+    int x1 = x, y1 = y, x2 = x + width, y2 = y + height;
+    if (!ClipRect(x1, y1, x2, y2)) return;
+    Tint tint = CurrentTint();
+    uint16_t color = BrightenedColor(red, green, blue);
+    for (int row = y1; row < y2; ++row) {
+        const uint8_t* cov = coverage + (row - y) * pitch + (x1 - x);
+        uint16_t* dst = backBuffer + row * 640 + x1;
+        BlendRowCoverage(dst, x2 - x1, color, cov, tint.strength);
+    }
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int SelectDrawTarget(int target) { return target == TARGET_BACK_BUFFER ? 0 : -1; }
+
+int ClearScreen() {
+    std::memset(backBuffer, 0, sizeof backBuffer);
+    return 0;
+}
+
+ColorValue MakeColorValue(int red, int green, int blue) {
+    return Pack565(Clamp255(red), Clamp255(green), Clamp255(blue));
+}
+
+int SetBlendMode(int mode, int strength) {
+    if (mode != BLEND_NONE && mode != BLEND_ALPHA) return -1;
+    drawState.blendMode = mode;
+    drawState.blendStrength = Clamp255(strength);
+    return 0;
+}
+
+int SetDrawBrightness(int red, int green, int blue) {
+    drawState.red = Clamp255(red);
+    drawState.green = Clamp255(green);
+    drawState.blue = Clamp255(blue);
+    return 0;
+}
+
+int SetClipRectangle(int x1, int y1, int x2, int y2) {
+    drawState.clipX1 = std::clamp(x1, 0, 640);
+    drawState.clipY1 = std::clamp(y1, 0, 480);
+    drawState.clipX2 = std::clamp(x2, drawState.clipX1, 640);
+    drawState.clipY2 = std::clamp(y2, drawState.clipY1, 480);
+    return 0;
+}
+
+KitDrawState CurrentDrawState() {
+    const DrawState& s = drawState;
+    return {s.blendMode, s.blendStrength, s.red, s.green, s.blue, s.clipX1, s.clipY1, s.clipX2, s.clipY2};
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int fill) {
+    int r, g, b;
+    ColorComponents(color, &r, &g, &b);
+    uint16_t c = BrightenedColor(r, g, b);
+    Tint tint = CurrentTint();
+    if (fill) {
+        if (ClipRect(x1, y1, x2, y2)) FillClipped(x1, y1, x2, y2, c, tint);
+        return 0;
+    }
+    if (x1 >= x2 || y1 >= y2) return 0;
+    // The outline's four sides, each pixel once so a blended outline is even.
+    int sides[4][4] = {{x1, y1, x2, y1 + 1},
+                       {x1, std::max(y1 + 1, y2 - 1), x2, y2},
+                       {x1, y1 + 1, x1 + 1, y2 - 1},
+                       {std::max(x1 + 1, x2 - 1), y1 + 1, x2, y2 - 1}};
+    for (auto& side : sides) {
+        int a = side[0], b2 = side[1], c2 = side[2], d = side[3];
+        if (ClipRect(a, b2, c2, d)) FillClipped(a, b2, c2, d, c, tint);
+    }
+    return 0;
+}
+
+int DrawImage(int x, int y, ImageHandle image, int transparent) {
+    const Picture* picture = FindPicture(image);
+    if (!picture) return -1;
+    int x1 = x, y1 = y, x2 = x + picture->width, y2 = y + picture->height;
+    if (!ClipRect(x1, y1, x2, y2)) return 0;
+    Tint tint = CurrentTint();
+    const PictureData& data = *picture->data;
+    int from = picture->x + (x1 - x), to = from + (x2 - x1);
+    for (int row = y1; row < y2; ++row)
+        DrawPictureRow(backBuffer + row * 640 + x1, data, picture->y + (row - y), from, to, transparent != 0, tint);
+    return 0;
+}
+
+int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent) {
+    const Picture* picture = FindPicture(image);
+    if (!picture) return -1;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    int cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
+    if (!ClipRect(cx1, cy1, cx2, cy2)) return 0;
+    Tint tint = CurrentTint();
+    const PictureData& data = *picture->data;
+    int64_t width = x2 - x1, height = y2 - y1;
+    for (int row = cy1; row < cy2; ++row) {
+        // The texel under the centre of each screen pixel.
+        int texelY = picture->y + int((2 * int64_t(row - y1) + 1) * picture->height / (2 * height));
+        const uint16_t* src = data.colors.data() + texelY * data.width;
+        const uint8_t* alpha = data.alpha.data() + texelY * data.width;
+        uint16_t* dst = backBuffer + row * 640;
+        for (int column = cx1; column < cx2; ++column) {
+            int texelX = picture->x + int((2 * int64_t(column - x1) + 1) * picture->width / (2 * width));
+            int a = transparent ? alpha[texelX] : 255;
+            if (a == 0) continue;
+            if (a == 255)
+                DrawSolidSpan(dst + column, src + texelX, 1, tint);
+            else
+                DrawAlphaSpan(dst + column, src + texelX, alpha + texelX, 1, tint);
+        }
+    }
+    return 0;
+}
+
+const uint16_t* BackBufferPixels() { return backBuffer; }
+
+uint16_t BackBufferPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= 640 || y >= 480) return 0;
+    return backBuffer[y * 640 + x];
+}

@@ -1,0 +1,242 @@
+// Starting and stopping the kit, the window, the message pump and the page
+// flip. The back buffer is the kit's own memory; a flip uploads it to a
+// streaming texture that the renderer scales to the window.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/kit_control.h"
+#include "platform/kit_internal.h"
+
+namespace kit {
+
+bool kitRunning = false;
+SDL_Surface* MakeGameIcon();
+
+namespace {
+
+KitStartOptions configured;  // for the next start
+KitStartOptions active;      // of the kit now running
+
+std::string caption = "Kelvara";
+int iconId = 0;
+bool windowed = false;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* screenTexture = nullptr;
+bool windowGone = false;
+bool windowInactive = false;
+int presentedFrames = 0;
+int instanceSocket = -1;
+
+// One copy at a time: the running copy holds an abstract unix socket named
+// after the caption (and the user), which the system frees when it exits.
+bool ClaimInstance() {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : caption) hash = (hash ^ c) * 16777619u;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    int length = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "kelvara-instance-%u-%08x",
+                               unsigned(getuid()), hash);
+    instanceSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (instanceSocket < 0) return true;  // cannot tell; let the game start
+    socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+    if (::bind(instanceSocket, reinterpret_cast<sockaddr*>(&address), size) == 0) return true;
+    bool taken = errno == EADDRINUSE;
+    ::close(instanceSocket);
+    instanceSocket = -1;
+    return !taken;
+}
+
+void ReleaseInstance() {
+    if (instanceSocket >= 0) ::close(instanceSocket);
+    instanceSocket = -1;
+}
+
+void DestroyWindow() {
+    if (screenTexture) SDL_DestroyTexture(screenTexture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    screenTexture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+void SetDriverHints(bool headless) {
+    // Headless overrides whatever the environment asks for; otherwise the
+    // environment (SDL_VIDEODRIVER and friends) decides as usual.
+    if (headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+}
+
+bool CreateWindow() {
+    Uint32 flags = active.headless ? SDL_WINDOW_HIDDEN : windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    if (!window) return false;
+    if (iconId == 101) {
+        if (SDL_Surface* icon = MakeGameIcon()) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    // Nearest scaling keeps the pixel art sharp when full screen enlarges it.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (!active.headless)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    return screenTexture != nullptr;
+}
+
+// Video drivers without a real display never give a window focus.
+bool DisplayIsReal() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        windowGone = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: windowGone = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowInactive = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: windowInactive = false; break;
+        }
+        break;
+    default:
+        HandleInputEvent(&event);
+    }
+}
+
+}  // namespace
+
+bool KitHeadless() { return kitRunning ? active.headless : configured.headless; }
+bool KitVirtualClock() { return active.virtualClock; }
+bool KitScriptedInput() { return active.scriptedInput; }
+int KitQuestionAnswer() { return configured.questionAnswer; }
+
+}  // namespace kit
+
+using namespace kit;
+
+void ConfigureKitStart(const KitStartOptions& options) { configured = options; }
+void ResetKitStartOptions() { configured = KitStartOptions{}; }
+
+int SetMainWindowCaption(const char* text) {
+    caption = text ? text : "";
+    if (window) SDL_SetWindowTitle(window, caption.c_str());
+    return 0;
+}
+
+int SetMainWindowIconId(int id) {
+    iconId = id;
+    return 0;
+}
+
+int ChangeWindowMode(int windowMode) {
+    windowed = windowMode != 0;
+    return 0;
+}
+
+// The screen is always 640 x 480 in 16-bit colour; the request is noted only.
+int SetScreenMode(int width, int height, int colorBits, int /*refreshRate*/) {
+    return width == 640 && height == 480 && colorBits == 16 ? 0 : -1;
+}
+
+int InitializeKit() {
+    if (kitRunning) return 0;
+    active = configured;
+    if (!active.headless && !ClaimInstance()) return -1;
+    OpenLog();
+    SetDriverHints(active.headless);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogLine("The display could not be opened: %s", SDL_GetError());
+        CloseLog();
+        ReleaseInstance();
+        return -1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (!CreateWindow()) {
+        LogLine("The window could not be made: %s", SDL_GetError());
+        DestroyWindow();
+        IMG_Quit();
+        SDL_Quit();
+        CloseLog();
+        ReleaseInstance();
+        return -1;
+    }
+    kitRunning = true;
+    StartSound();
+    StartClock(active.virtualClock);
+    SeedRandom(active.randomSeed);
+    StartInput(active.scriptedInput);
+    ResetDrawState();
+    ClearScreen();
+    windowGone = false;
+    windowInactive = false;
+    presentedFrames = 0;
+    return 0;
+}
+
+int ShutdownKit() {
+    if (!kitRunning) return 0;
+    ReleaseAllPictures();
+    StopSound();
+    ReleaseAllFonts();
+    StopInput();
+    DestroyWindow();
+    IMG_Quit();
+    SDL_Quit();
+    ResetDrawState();
+    CloseLog();
+    ReleaseInstance();
+    kitRunning = false;
+    return 0;
+}
+
+int ProcessMessage() {
+    if (!kitRunning) return -1;
+    SDL_Event event;
+    while (!windowGone && SDL_PollEvent(&event)) HandleEvent(event);
+    // An inactive window pauses the whole game here; the mixer's own thread
+    // keeps the music going.
+    if (!active.headless && DisplayIsReal())
+        while (windowInactive && !windowGone)
+            if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(event);
+    return windowGone ? -1 : 0;
+}
+
+int FlipScreen() {
+    if (!kitRunning) return -1;
+    SDL_UpdateTexture(screenTexture, nullptr, backBuffer, 640 * sizeof backBuffer[0]);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    ++presentedFrames;
+    if (active.onFramePresented && !active.onFramePresented(presentedFrames, active.hookContext)) windowGone = true;
+    return 0;
+}
+
+int PresentedFrameCount() { return presentedFrames; }
+
+void RequestWindowClose() { windowGone = true; }
