@@ -1,0 +1,306 @@
+// A run-time folder for the stage tests: a small stage written in the test,
+// solid-colour pictures by which the back buffer tells what was drawn where,
+// and the real kit started headless on it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_control.h"
+#include "shell/asset_slots.h"
+#include "shell/frame_loop.h"
+#include "shell/game_progress.h"
+#include "shell/input.h"
+#include "shell/shared_resources.h"
+#include "stage/game_object.h"
+#include "stage/stage_files.h"
+#include "stage/stage_load.h"
+#include "stage/stage_scenes.h"
+#include "stage/world_drawing.h"
+
+namespace stage_fixture {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Colours exact in RGB 5-6-5, none of them white, so caption text stands out.
+constexpr Rgb BACKGROUND0{0, 0, 96};
+constexpr Rgb BACKGROUND1{0, 0, 160};
+constexpr Rgb FLOOR_AREA[3] = {{64, 96, 64}, {96, 64, 64}, {64, 64, 96}};
+constexpr Rgb SEE_THROUGH{200, 200, 0};
+constexpr Rgb WALL_AREA[3] = {{128, 128, 128}, {136, 120, 112}, {112, 120, 136}};
+constexpr Rgb STAIRS_COLOR{184, 0, 184};
+constexpr Rgb STAGE_CLEAR_COLOR{248, 0, 0};
+constexpr Rgb ITEM_BASE{0, 200, 0};  // cell i adds 8 * i to red
+
+inline Rgb PlayerCell(int cell) { return {16 + 24 * cell, 240, 16}; }
+inline Rgb ItemCell(int cell) { return {ITEM_BASE.r + 8 * cell, ITEM_BASE.g, ITEM_BASE.b}; }
+
+inline uint16_t Pixel565(Rgb c) {
+    return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+}
+
+// ---- A minimal PNG writer: RGBA, stored (uncompressed) deflate blocks. ----
+inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+inline void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+    PutBig32(out, static_cast<uint32_t>(body.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    PutBig32(out, Crc32(typed.data(), typed.size()));
+}
+
+// rgba holds width * height * 4 bytes.
+inline void WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4);
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (size_t at = 0; at < raw.size() || at == 0;) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(n & 0xFF);
+        z.push_back(n >> 8);
+        z.push_back(~n & 0xFF);
+        z.push_back((~n >> 8) & 0xFF);
+        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+        at += n;
+        if (last) break;
+    }
+    PutBig32(z, (b << 16) | a);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", {});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+// A sheet of solid cells laid out left to right, top to bottom. A cell's
+// colour with alpha 0 on its left half when clearLeft is set.
+struct Cell {
+    Rgb color;
+    bool clearLeft = false;
+};
+
+inline void WriteSheet(const std::filesystem::path& path, int columns, int rows, int cellWidth, int cellHeight,
+                       const std::vector<Cell>& cells) {
+    const int width = columns * cellWidth, height = rows * cellHeight;
+    std::vector<uint8_t> rgba(width * height * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t index = (y / cellHeight) * columns + x / cellWidth;
+            if (index >= cells.size()) continue;
+            const Cell& cell = cells[index];
+            uint8_t* p = &rgba[(y * width + x) * 4];
+            p[0] = cell.color.r;
+            p[1] = cell.color.g;
+            p[2] = cell.color.b;
+            p[3] = cell.clearLeft && x % cellWidth < cellWidth / 2 ? 0 : 255;
+        }
+    }
+    WritePng(path, width, height, rgba);
+}
+
+inline void WriteMaterial(const std::filesystem::path& root) {
+    const auto g = root / "material" / "graphic";
+    std::filesystem::create_directories(g);
+    WriteSheet(g / "bg01.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
+    WriteSheet(g / "bg02.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
+    WriteSheet(g / "bg03.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
+    WriteSheet(g / "floor.png", 4, 1, 40, 40,
+               {{FLOOR_AREA[0]}, {FLOOR_AREA[1]}, {FLOOR_AREA[2]}, {SEE_THROUGH, true}});
+    WriteSheet(g / "wall.png", 3, 1, 40, 40, {{WALL_AREA[0]}, {WALL_AREA[1]}, {WALL_AREA[2]}});
+    WriteSheet(g / "stairs.png", 1, 1, 40, 40, {{STAIRS_COLOR}});
+    std::vector<Cell> player, items;
+    for (int i = 0; i < 8; ++i) player.push_back({PlayerCell(i)});
+    for (int i = 0; i < 9; ++i) items.push_back({ItemCell(i)});
+    WriteSheet(g / "player.png", 4, 2, 40, 40, player);
+    WriteSheet(g / "item.png", 9, 1, 40, 40, items);
+    WriteSheet(g / "stageclear.png", 1, 1, 480, 120, {{STAGE_CLEAR_COLOR}});
+}
+
+// ---- Stage files ----
+
+using Grid = std::array<std::array<int, 64>, 64>;
+
+inline void WriteGrid(const std::filesystem::path& path, const Grid& grid) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& row : grid) {
+        for (int v : row) out << static_cast<char>('0' + v);
+        out << '\n';
+    }
+}
+
+struct ObjectLine {
+    std::string kind;
+    int col, row;
+    std::string vector = "VECTOR0";
+    bool key = false;
+};
+
+inline void WriteObjects(const std::filesystem::path& path, const std::vector<ObjectLine>& objects) {
+    std::ofstream out(path, std::ios::binary);
+    for (const ObjectLine& o : objects) {
+        out << "object\n"
+            << "KIND     = " << o.kind << '\n'
+            << "COLUMN   = " << o.col << '\n'
+            << "ROW      = " << o.row << '\n'
+            << "VECTOR   = " << o.vector << '\n'
+            << "KEY      = " << (o.key ? "true" : "false") << '\n'
+            << "WARP COL = 0\n"
+            << "WARP ROW = 0\n"
+            << "SENSE    = 0\n"
+            << "FIRE     = 0\n";
+    }
+}
+
+// A walled 64 x 64 field of floor: the tile map and the obstacle map.
+inline Grid WalledTiles() {
+    Grid g{};
+    for (int i = 0; i < 64; ++i) g[0][i] = g[63][i] = g[i][0] = g[i][63] = 1;
+    return g;
+}
+
+inline void WriteStage(const std::filesystem::path& root, int stage, const Grid& tiles, const Grid& obstacles,
+                       const std::vector<ObjectLine>& objects) {
+    char name[64];
+    std::filesystem::create_directories(root / "data" / "map");
+    std::filesystem::create_directories(root / "data" / "object");
+    std::snprintf(name, sizeof name, "MapData%02d.txt", stage);
+    WriteGrid(root / "data" / "map" / name, tiles);
+    std::snprintf(name, sizeof name, "JMapData%02d.txt", stage);
+    WriteGrid(root / "data" / "map" / name, obstacles);
+    std::snprintf(name, sizeof name, "ObjectData%02d.txt", stage);
+    WriteObjects(root / "data" / "object" / name, objects);
+}
+
+// The default fixture stage: a walled field with the player at (10, 10).
+inline const std::vector<ObjectLine>& DefaultObjects() {
+    static const std::vector<ObjectLine> objects = {
+        {"STAIRS", 12, 10},
+        {"PLAYER", 10, 10},
+    };
+    return objects;
+}
+
+}  // namespace stage_fixture
+
+// Starts the kit once per test program in a fresh run-time folder, and puts
+// the game's globals back to a known start before every test.
+class StageSceneTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/kelvara-stage-XXXXXX";
+        root() = mkdtemp(pattern);
+        stage_fixture::WriteMaterial(root());
+        previousFolder() = std::filesystem::current_path();
+        std::filesystem::current_path(root());
+        KitStartOptions options;
+        options.headless = true;
+        options.virtualClock = true;
+        options.scriptedInput = true;
+        options.randomSeed = 7;
+        options.questionAnswer = 0;
+        ConfigureKitStart(options);
+        ASSERT_EQ(InitializeKit(), 0);
+        SelectDrawTarget(TARGET_BACK_BUFFER);
+        InitGame();
+    }
+
+    static void TearDownTestSuite() {
+        ReleaseObjectList();
+        ShutdownKit();
+        ResetKitStartOptions();
+        std::filesystem::current_path(previousFolder());
+        std::error_code ignored;
+        std::filesystem::remove_all(root(), ignored);
+    }
+
+    static std::filesystem::path& root() {
+        static std::filesystem::path path;
+        return path;
+    }
+    static std::filesystem::path& previousFolder() {
+        static std::filesystem::path path;
+        return path;
+    }
+
+protected:
+    void SetUp() override {
+        ClearInput();
+        currentStage = 1;
+        currentArea = 1;
+        sceneFrames = 0;
+        stageClearBrightness = 255;
+        stageClearX = -480;
+        parallaxOffsetX = parallaxOffsetY = 0;
+        parallaxPrevX = parallaxPrevY = 0;
+        parallaxFrame = parallaxTick = 0;
+        SetBlendMode(BLEND_NONE, 255);
+        SetDrawBrightness(255, 255, 255);
+        StopMusicPlayback();
+    }
+
+    // Writes the stage and loads it as the stage-load scene does.
+    void LoadStage(const std::vector<stage_fixture::ObjectLine>& objects = stage_fixture::DefaultObjects(),
+                   const stage_fixture::Grid& tiles = stage_fixture::WalledTiles(),
+                   const stage_fixture::Grid& obstacles = stage_fixture::WalledTiles(), int stage = 1) {
+        stage_fixture::WriteStage(root(), stage, tiles, obstacles, objects);
+        currentStage = stage;
+        currentScene = SCENE_STAGE_LOAD;
+        SceneStageLoad();
+    }
+
+    // One pass of the current scene with the given button A and Esc states,
+    // the screen cleared first as the frame loop does.
+    void RunFrame(int a = BUTTON_IDLE, int escape = BUTTON_IDLE) {
+        buttonA = a;
+        currentKeys[KEY_ESCAPE] = static_cast<unsigned char>(escape);
+        if (currentScene != SCENE_STAGE_LOAD) ClearScreen();
+        sceneTable[currentScene]();
+    }
+
+    static bool Is(int x, int y, stage_fixture::Rgb color) { return BackBufferPixel(x, y) == stage_fixture::Pixel565(color); }
+
+    static GameObject* Find(int kind) {
+        for (GameObject* o = objectListHead; o != nullptr; o = o->next) {
+            if (o->kind == kind) return o;
+        }
+        return nullptr;
+    }
+};
