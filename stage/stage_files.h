@@ -1,6 +1,8 @@
 // The three files of a stage and the globals that reading them fills.
 #pragma once
 
+#include <string>
+
 #include "stage/game_object.h"
 
 constexpr int MAP_SIZE = 64;
@@ -23,6 +25,15 @@ extern GameObject* playerObject;
 extern GameObject* sealedDoor;
 extern GameObject* retrySnapshot;            // stageObjectCount records
 
+// Empty after a clean read. A reader that meets a file it cannot open, or an
+// object file without a PLAYER record, sets it to a short English message
+// naming the file (the first fault met is kept); the stage load clears it
+// before reading and checks it after.
+extern std::string stageFileError;
+
+// A file that cannot be opened reads as an empty one: every cell 0.
 void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
+// A file that cannot be opened, or one without a PLAYER record, leaves the
+// stage with no objects at all: empty list, no player, no counts.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();

@@ -1,0 +1,279 @@
+// Reading the three files of a stage: the tile map, the obstacle map and the
+// object file, and the stage globals they fill.
+#include "stage/stage_files.h"
+
+#include <climits>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+#include "shell/asset_slots.h"
+
+int tileMap[MAP_SIZE][MAP_SIZE];
+int obstacleMap[MAP_SIZE][MAP_SIZE];
+int stageObjectCount = 0;
+int enemiesLeft = 0;
+GameObject* playerObject = nullptr;
+GameObject* sealedDoor = nullptr;
+GameObject* retrySnapshot = nullptr;
+std::string stageFileError;
+
+namespace {
+
+// The stage files were written as Windows text files and are read as the
+// game always read them: CR LF is one line break, and a line is taken at most
+// 254 bytes at a time, the rest of a longer line coming as the next line.
+constexpr size_t LINE_LIMIT = 254;
+constexpr size_t LABEL_BYTES = 11;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using StageFile = std::unique_ptr<FILE, FileCloser>;
+
+void NoteFileError(const std::string& message) {
+    if (stageFileError.empty()) stageFileError = message;
+}
+
+StageFile OpenStageFile(const char* path) {
+    StageFile file(std::fopen(path, "rb"));
+    if (!file) NoteFileError(std::string("cannot open ") + path);
+    return file;
+}
+
+int ReadTextByte(FILE* file) {
+    int byte = std::getc(file);
+    if (byte == '\r') {
+        int after = std::getc(file);
+        if (after == '\n') return '\n';
+        if (after != EOF) std::ungetc(after, file);
+    }
+    return byte;
+}
+
+// False at the end of the file; otherwise the line with its break, if any.
+bool ReadLine(FILE* file, std::string& line) {
+    line.clear();
+    while (line.size() < LINE_LIMIT) {
+        int byte = ReadTextByte(file);
+        if (byte == EOF) break;
+        line.push_back(static_cast<char>(byte));
+        if (byte == '\n') break;
+    }
+    return !line.empty();
+}
+
+// The value of a record line: what follows the 11-byte label, less the
+// line's last character. That character is meant to be the line break, so a
+// last line without one loses a real character, as it always has.
+std::string_view LineValue(const std::string& line) {
+    if (line.size() <= LABEL_BYTES + 1) return {};
+    return std::string_view(line).substr(LABEL_BYTES, line.size() - LABEL_BYTES - 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal conversion as the C library's atoi does it: leading white space and
+// one sign skipped, digits up to the first other byte, 0 without digits.
+// Numbers beyond an int are held at its limits instead of overflowing.
+int ParseDecimal(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    long long magnitude = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > 1LL + INT_MAX) magnitude = 1LL + INT_MAX;
+    }
+    long long value = negative ? -magnitude : magnitude;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+struct KindSetup {
+    const char* keyword;  // null for the player, which every unknown keyword makes
+    int kind;
+    ImageHandle* frames;
+    int drawKind;
+    bool transparent;
+    int behavior;
+    int layer;
+    double speed;
+    int animLastFrame;
+    int animPeriod;
+    int voiceSlot;  // -1: no voice
+    int facing;
+};
+
+const KindSetup kindSetups[] = {
+    {"STAIRS", STAIRS, &imgStairs, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 0, 0, -1, FACE_UP},
+    {"WORP0", WORP0, imgWorp0, DRAW_ANIMATED, false, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 1, 25, -1, FACE_UP},
+    {"WORP1", WORP1, &imgWorp1, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 0, 0, -1, FACE_UP},
+    {"DOOR0", DOOR0, imgDoor0, DRAW_ANIMATED, false, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 1, 25, -1, FACE_UP},
+    {"DOOR1", DOOR1, &imgDoor1, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 0, 0, -1, FACE_UP},
+    {"ITEM00", ITEM00, &imgItem[0], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM01", ITEM01, &imgItem[1], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM02", ITEM02, &imgItem[2], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM03", ITEM03, &imgItem[3], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM04", ITEM04, &imgItem[4], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM05", ITEM05, &imgItem[5], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM06", ITEM06, &imgItem[6], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ITEM08", ITEM08, &imgItem[8], DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ITEM, 0, 0, 0, -1, FACE_UP},
+    {"ENEMY00", ENEMY00, &imgEnemy00, DRAW_STATIC, true, BEHAVE_HORIZONTAL_PATROL, LAYER_ENEMY, 0.5, 0, 0, VOICE_ENEMY00, FACE_DOWN},
+    {"ENEMY01", ENEMY01, imgEnemy01, DRAW_ANIMATED, true, BEHAVE_VERTICAL_PATROL, LAYER_ENEMY, 1, 1, 15, VOICE_ENEMY01, FACE_DOWN},
+    {"ENEMY02", ENEMY02, imgEnemy02, DRAW_ANIMATED, true, BEHAVE_WANDERER, LAYER_ENEMY, 3, 1, 25, VOICE_ENEMY02, FACE_DOWN},
+    {"ENEMY03", ENEMY03, imgEnemy03, DRAW_FACING_ANIMATED, true, BEHAVE_CHASER, LAYER_ENEMY, 2.5, 0, 15, VOICE_ENEMY03, FACE_DOWN},
+    {"ENEMY04", ENEMY04, &imgEnemy04, DRAW_STATIC, true, BEHAVE_BOUNCER, LAYER_ENEMY, 2.7, 0, 0, VOICE_ENEMY04, FACE_DOWN},
+    {"ENEMY05", ENEMY05, imgEnemy05, DRAW_ANIMATED, true, BEHAVE_HOMER, LAYER_ENEMY, 2, 1, 15, VOICE_ENEMY05, FACE_DOWN},
+    {"ENEMY06", ENEMY06, imgEnemy06, DRAW_FACING_ANIMATED, true, BEHAVE_SHOOTER, LAYER_ENEMY, 1.5, 0, 15, VOICE_ENEMY06, FACE_DOWN},
+    {"BARRICADE", BARRICADE, &imgBarricade, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ENEMY, 0, 0, 0, -1, FACE_DOWN},
+    {nullptr, PLAYER, imgPlayer, DRAW_PLAYER, true, BEHAVE_PLAYER, LAYER_PLAYER, 5, 0, 12, VOICE_PLAYER, FACE_DOWN},
+};
+
+const KindSetup& SetupForKeyword(std::string_view keyword) {
+    for (const KindSetup& setup : kindSetups) {
+        if (setup.keyword == nullptr || keyword == setup.keyword) return setup;
+    }
+    return kindSetups[std::size(kindSetups) - 1];
+}
+
+// "VECTOR0" to "VECTOR7" in file order; anything else moves down-right.
+int DirectionForKeyword(std::string_view keyword) {
+    static const int directions[8] = {DIR_NONE, DIR_UP_LEFT, DIR_UP, DIR_UP_RIGHT,
+                                      DIR_LEFT, DIR_RIGHT, DIR_DOWN_LEFT, DIR_DOWN};
+    if (keyword.size() == 7 && keyword.substr(0, 6) == "VECTOR" && keyword[6] >= '0' && keyword[6] <= '7') {
+        return directions[keyword[6] - '0'];
+    }
+    return DIR_DOWN_RIGHT;
+}
+
+GameObject* ReadRecord(FILE* file) {
+    std::string lines[10];
+    for (std::string& line : lines) ReadLine(file, line);
+
+    const KindSetup& setup = SetupForKeyword(LineValue(lines[1]));
+    GameObject* record = ResetObject();
+    record->kind = setup.kind;
+    record->frames = setup.frames;
+    record->drawKind = setup.drawKind;
+    record->transparent = setup.transparent;
+    record->behavior = setup.behavior;
+    record->layer = setup.layer;
+    record->speed = setup.speed;
+    record->animFrame = 0;
+    record->animLastFrame = setup.animLastFrame;
+    record->animPeriod = setup.animPeriod;
+    if (setup.voiceSlot >= 0) record->voice = voiceHandles[setup.voiceSlot];
+    record->facing = setup.facing;
+    record->prevFacing = setup.facing;
+    record->state = STATE_ACTIVE;
+
+    // Every record takes every value, whether its kind uses it or not.
+    const int col = ParseDecimal(LineValue(lines[2]));
+    const int row = ParseDecimal(LineValue(lines[3]));
+    record->x = 40.0 * col;
+    record->y = 40.0 * row;
+    record->tile = TileCoord{col, row};
+    record->direction = DirectionForKeyword(LineValue(lines[4]));
+    record->hasKey = LineValue(lines[5]) == "true";
+    record->warpX = 40.0 * ParseDecimal(LineValue(lines[6]));
+    record->warpY = 40.0 * ParseDecimal(LineValue(lines[7]));
+    record->senseRadius = ParseDecimal(LineValue(lines[8]));
+    record->fireRadius = ParseDecimal(LineValue(lines[9]));
+    return record;
+}
+
+void ApplyStageReferences(GameObject* record) {
+    switch (record->kind) {
+    case DOOR0: sealedDoor = record; break;
+    case BARRICADE: barricadeList.push_back(record); break;
+    case PLAYER:
+        playerObject = record;
+        record->weaponCode = -1;
+        record->shoesCode = -1;
+        break;
+    default:
+        if (record->kind >= ENEMY00 && record->kind <= ENEMY06) ++enemiesLeft;
+        break;
+    }
+}
+
+void ClearStageObjects() {
+    ReleaseObjectList();
+    playerObject = nullptr;
+    sealedDoor = nullptr;
+    barricadeList.clear();
+    enemiesLeft = 0;
+    stageObjectCount = 0;
+}
+
+}  // namespace
+
+void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
+    for (int row = 0; row < MAP_SIZE; ++row) {
+        for (int col = 0; col < MAP_SIZE; ++col) grid[row][col] = 0;
+    }
+    StageFile file = OpenStageFile(path);
+    if (!file) return;
+    std::string line;
+    for (int row = 0; row < MAP_SIZE && ReadLine(file.get(), line); ++row) {
+        const int reach = static_cast<int>(line.size()) < MAP_SIZE ? static_cast<int>(line.size()) : MAP_SIZE;
+        for (int col = 0; col < reach; ++col) {
+            if (IsDigit(line[col])) grid[row][col] = line[col] - '0';
+        }
+    }
+}
+
+void LoadObjectFile(const char* path) {
+    ClearStageObjects();
+
+    int lineCount = 0;
+    {
+        StageFile file = OpenStageFile(path);
+        if (!file) return;
+        std::string line;
+        while (ReadLine(file.get(), line)) ++lineCount;
+    }
+    StageFile file = OpenStageFile(path);
+    if (!file) return;
+    // Records are ten lines each; a remainder of up to nine lines is ignored.
+    stageObjectCount = lineCount / 10;
+    for (int i = 0; i < stageObjectCount; ++i) {
+        GameObject* record = ReadRecord(file.get());
+        record->prev = objectListTail;
+        objectListTail = record;
+        ApplyStageReferences(record);
+    }
+
+    // Every rule of stage play works on the player: a stage without one is
+    // refused whole rather than half run.
+    if (playerObject == nullptr) {
+        NoteFileError(std::string("no PLAYER record in ") + path);
+        ClearStageObjects();
+    }
+}
+
+void LinkObjectsAndSnapshot() {
+    GameObject* following = nullptr;
+    for (GameObject* record = objectListTail; record != nullptr; record = record->prev) {
+        record->next = following;
+        following = record;
+    }
+    objectListHead = following;
+
+    delete[] retrySnapshot;
+    retrySnapshot = nullptr;
+    if (stageObjectCount <= 0) return;
+    retrySnapshot = new GameObject[stageObjectCount];
+    GameObject* record = objectListHead;
+    for (int i = 0; i < stageObjectCount && record != nullptr; ++i, record = record->next) {
+        retrySnapshot[i] = *record;
+        retrySnapshot[i].prev = nullptr;
+        retrySnapshot[i].next = nullptr;
+    }
+}

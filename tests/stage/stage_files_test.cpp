@@ -1,0 +1,420 @@
+// Reading the grid files and the object file from small files written here.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/asset_slots.h"
+#include "stage/stage_files.h"
+
+namespace {
+
+class StageFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelvara-stage-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        stageFileError.clear();
+    }
+    void TearDown() override {
+        ReleaseObjectList();
+        playerObject = nullptr;
+        sealedDoor = nullptr;
+        barricadeList.clear();
+        for (const std::string& path : written) std::remove(path.c_str());
+        rmdir(folder.c_str());
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/" + name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        written.push_back(path);
+        return path;
+    }
+
+    void Load(const std::string& bytes) {
+        const std::string path = Write("objects.txt", bytes);
+        LoadObjectFile(path.c_str());
+        LinkObjectsAndSnapshot();
+    }
+
+    static std::vector<GameObject*> Records() {
+        std::vector<GameObject*> records;
+        for (GameObject* r = objectListHead; r != nullptr; r = r->next) records.push_back(r);
+        return records;
+    }
+
+    std::string folder;
+    std::vector<std::string> written;
+};
+
+// A record line: an 11-byte label, then the value.
+std::string Line(const std::string& value, const char* lineBreak = "\n") {
+    return "label-----:" + value + lineBreak;
+}
+
+struct RecordText {
+    std::string kind = "PLAYER";
+    std::string col = "1";
+    std::string row = "2";
+    std::string direction = "VECTOR0";
+    std::string key = "false";
+    std::string warpCol = "0";
+    std::string warpRow = "0";
+    std::string sense = "0";
+    std::string fire = "0";
+};
+
+std::string Record(const RecordText& r, const char* lineBreak = "\n") {
+    std::string text = std::string("// one object") + lineBreak;
+    for (const std::string* value : {&r.kind, &r.col, &r.row, &r.direction, &r.key, &r.warpCol, &r.warpRow,
+                                     &r.sense, &r.fire}) {
+        text += Line(*value, lineBreak);
+    }
+    return text;
+}
+
+std::string Record(const std::string& kind) {
+    RecordText r;
+    r.kind = kind;
+    return Record(r);
+}
+
+std::string Digits(int count, int first = 1) {
+    std::string line;
+    for (int i = 0; i < count; ++i) line += static_cast<char>('0' + (first + i) % 10);
+    return line;
+}
+
+// ---- Grid files ----------------------------------------------------------------
+
+TEST_F(StageFilesTest, GridLinesFillTheirRowsAndNothingElse) {
+    std::string text = Digits(30) + "\n" + Digits(70) + "\n" + "12345678ab x45" + "\r\n";
+    for (int row = 3; row < 50; ++row) text += std::string(64, '9') + "\n";
+    const std::string path = Write("grid.txt", text);
+    static int grid[MAP_SIZE][MAP_SIZE];
+    for (auto& row : grid) {
+        for (int& cell : row) cell = 7;
+    }
+    ReadGridFile(grid, path.c_str());
+    EXPECT_EQ(stageFileError, "");
+
+    for (int col = 0; col < MAP_SIZE; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(grid[0][col], col < 30 ? (col + 1) % 10 : 0);  // a short line ends its row
+        EXPECT_EQ(grid[1][col], (col + 1) % 10);                   // bytes past 63 are ignored
+    }
+    // A letter or a space reads 0; its neighbours keep their digits; the CR
+    // LF break and everything after it read 0.
+    const int third[16] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 4, 5, 0, 0};
+    for (int col = 0; col < 16; ++col) EXPECT_EQ(grid[2][col], third[col]) << col;
+    EXPECT_EQ(grid[49][63], 9);
+    for (int row = 50; row < MAP_SIZE; ++row) EXPECT_EQ(grid[row][0], 0) << row;  // past the end of the file
+}
+
+TEST_F(StageFilesTest, GridLineLongerThanTheLimitSpillsIntoTheNextRow) {
+    // 254 bytes are read at a time; the other 46 digits of the line are row 1.
+    const std::string path = Write("grid.txt", Digits(300) + "\n" + "5\n");
+    static int grid[MAP_SIZE][MAP_SIZE];
+    ReadGridFile(grid, path.c_str());
+    EXPECT_EQ(grid[0][63], 4);
+    EXPECT_EQ(grid[1][0], (254 + 1) % 10);
+    EXPECT_EQ(grid[1][45], (299 + 1) % 10);
+    EXPECT_EQ(grid[1][46], 0);
+    EXPECT_EQ(grid[2][0], 5);
+}
+
+TEST_F(StageFilesTest, MissingGridFileReadsAsEmptyAndSaysWhich) {
+    static int grid[MAP_SIZE][MAP_SIZE];
+    grid[5][5] = 3;
+    const std::string path = folder + "/JMapData03.txt";
+    ReadGridFile(grid, path.c_str());
+    EXPECT_EQ(grid[5][5], 0);
+    EXPECT_EQ(stageFileError, "cannot open " + path);
+    // The first fault is the one reported.
+    ReadGridFile(grid, (folder + "/other.txt").c_str());
+    EXPECT_EQ(stageFileError, "cannot open " + path);
+}
+
+// ---- Object file: the lines and their values ---------------------------------------
+
+TEST_F(StageFilesTest, RecordsAreTenLinesAndARemainderIsIgnored) {
+    Load(Record("ENEMY00") + Record("PLAYER") + "a\nb\nc\nd\ne\n");
+    EXPECT_EQ(stageObjectCount, 2);
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(objectListHead->kind, ENEMY00);
+    EXPECT_EQ(objectListTail->kind, PLAYER);
+}
+
+TEST_F(StageFilesTest, LastLineWithoutBreakLosesItsLastCharacter) {
+    RecordText r;
+    r.fire = "200";
+    std::string withBreak = Record(r);
+    Load(withBreak);
+    EXPECT_EQ(playerObject->fireRadius, 200);
+    withBreak.pop_back();
+    Load(withBreak);
+    EXPECT_EQ(playerObject->fireRadius, 20);
+}
+
+TEST_F(StageFilesTest, CrLfIsOneLineBreak) {
+    RecordText stairs;
+    stairs.kind = "STAIRS";
+    stairs.col = "3";
+    Load(Record(stairs, "\r\n") + Record(RecordText{}, "\r\n"));
+    ASSERT_EQ(stageObjectCount, 2);
+    EXPECT_EQ(objectListHead->kind, STAIRS);
+    EXPECT_EQ(objectListHead->x, 120);
+}
+
+TEST_F(StageFilesTest, LongLineIsReadAsTwoLines) {
+    // A first line of 300 bytes counts as two, so the record's lines shift:
+    // its kind line is the end of the long one, which names no kind.
+    std::string text = std::string(300, '#') + "\n" + Record("STAIRS").substr(std::string("// one object\n").size());
+    Load(text + "x\n");
+    ASSERT_EQ(stageObjectCount, 1);
+    EXPECT_EQ(objectListHead->kind, PLAYER);
+    EXPECT_EQ(objectListHead->tile.col, 0);  // the "STAIRS" line read as the column
+}
+
+TEST_F(StageFilesTest, ValuesAreReadAsTheGameAlwaysHas) {
+    struct ValueCase {
+        const char* name;
+        RecordText text;
+        double x, y;
+        int col;
+        int direction;
+        bool hasKey;
+        double warpX, sense;
+    };
+    auto with = [](auto change) {
+        RecordText r;
+        change(r);
+        return r;
+    };
+    const ValueCase cases[] = {
+        {"column 12", with([](RecordText& r) { r.col = "12"; }), 480, 80, 12, DIR_NONE, false, 0, 0},
+        {"column -1", with([](RecordText& r) { r.col = "-1"; }), -40, 80, -1, DIR_NONE, false, 0, 0},
+        {"spaces, sign, trailing text", with([](RecordText& r) { r.col = " \t+7cells"; r.row = "x9"; }), 280, 0, 7,
+         DIR_NONE, false, 0, 0},
+        {"beyond an int", with([](RecordText& r) { r.col = "99999999999"; }), 40.0 * INT_MAX, 80, INT_MAX, DIR_NONE,
+         false, 0, 0},
+        {"below an int", with([](RecordText& r) { r.col = "-99999999999"; }), 40.0 * INT_MIN, 80, INT_MIN, DIR_NONE,
+         false, 0, 0},
+        {"VECTOR8", with([](RecordText& r) { r.direction = "VECTOR8"; }), 40, 80, 1, DIR_DOWN_RIGHT, false, 0, 0},
+        {"empty direction", with([](RecordText& r) { r.direction = ""; }), 40, 80, 1, DIR_DOWN_RIGHT, false, 0, 0},
+        {"VECTOR3", with([](RecordText& r) { r.direction = "VECTOR3"; }), 40, 80, 1, DIR_UP_RIGHT, false, 0, 0},
+        {"VECTOR5", with([](RecordText& r) { r.direction = "VECTOR5"; }), 40, 80, 1, DIR_RIGHT, false, 0, 0},
+        {"VECTOR7", with([](RecordText& r) { r.direction = "VECTOR7"; }), 40, 80, 1, DIR_DOWN, false, 0, 0},
+        {"vector1", with([](RecordText& r) { r.direction = "vector1"; }), 40, 80, 1, DIR_DOWN_RIGHT, false, 0, 0},
+        {"true", with([](RecordText& r) { r.key = "true"; }), 40, 80, 1, DIR_NONE, true, 0, 0},
+        {"True", with([](RecordText& r) { r.key = "True"; }), 40, 80, 1, DIR_NONE, false, 0, 0},
+        {"true and a space", with([](RecordText& r) { r.key = "true "; }), 40, 80, 1, DIR_NONE, false, 0, 0},
+        {"warp and sense", with([](RecordText& r) { r.warpCol = "5"; r.sense = "120"; }), 40, 80, 1, DIR_NONE, false,
+         200, 120},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Record(c.text));
+        ASSERT_NE(playerObject, nullptr);
+        EXPECT_EQ(playerObject->x, c.x);
+        EXPECT_EQ(playerObject->y, c.y);
+        EXPECT_EQ(playerObject->tile.col, c.col);
+        EXPECT_EQ(playerObject->direction, c.direction);
+        EXPECT_EQ(playerObject->hasKey, c.hasKey);
+        EXPECT_EQ(playerObject->warpX, c.warpX);
+        EXPECT_EQ(playerObject->senseRadius, c.sense);
+    }
+}
+
+TEST_F(StageFilesTest, ShortLinesGiveEmptyValues) {
+    // A kind line that ends inside its label names no kind; a column line of
+    // the label alone reads 0.
+    Load("// x\nSTAIRS\nlabel-----:\n" + Line("3") + Line("VECTOR2") + Line("true") + "\n\n\n\n");
+    ASSERT_EQ(stageObjectCount, 1);
+    EXPECT_EQ(playerObject->kind, PLAYER);
+    EXPECT_EQ(playerObject->x, 0);
+    EXPECT_EQ(playerObject->y, 120);
+    EXPECT_EQ(playerObject->direction, DIR_UP);
+    EXPECT_TRUE(playerObject->hasKey);
+}
+
+// ---- Object file: kinds and the stage references ------------------------------------------
+
+TEST_F(StageFilesTest, EachKindGetsItsSetUp) {
+    for (int slot = 0; slot < VOICE_COUNT; ++slot) voiceHandles[slot] = 100 + slot;
+    struct KindCase {
+        const char* keyword;
+        int kind;
+        ImageHandle* frames;
+        int drawKind;
+        int behavior;
+        double speed;
+        int animLastFrame, animPeriod;
+        int voice;
+    };
+    const KindCase cases[] = {
+        {"STAIRS", STAIRS, &imgStairs, DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"WORP0", WORP0, &imgWorp0[0], DRAW_ANIMATED, BEHAVE_GIMMICK, 0, 1, 25, 0},
+        {"WORP1", WORP1, &imgWorp1, DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"DOOR0", DOOR0, &imgDoor0[0], DRAW_ANIMATED, BEHAVE_GIMMICK, 0, 1, 25, 0},
+        {"DOOR1", DOOR1, &imgDoor1, DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"ITEM00", ITEM00, &imgItem[0], DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"ITEM03", ITEM03, &imgItem[3], DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"ITEM06", ITEM06, &imgItem[6], DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"ITEM08", ITEM08, &imgItem[8], DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"ENEMY00", ENEMY00, &imgEnemy00, DRAW_STATIC, BEHAVE_HORIZONTAL_PATROL, 0.5, 0, 0, 101},
+        {"ENEMY01", ENEMY01, &imgEnemy01[0], DRAW_ANIMATED, BEHAVE_VERTICAL_PATROL, 1, 1, 15, 102},
+        {"ENEMY02", ENEMY02, &imgEnemy02[0], DRAW_ANIMATED, BEHAVE_WANDERER, 3, 1, 25, 103},
+        {"ENEMY03", ENEMY03, &imgEnemy03[0], DRAW_FACING_ANIMATED, BEHAVE_CHASER, 2.5, 0, 15, 104},
+        {"ENEMY04", ENEMY04, &imgEnemy04, DRAW_STATIC, BEHAVE_BOUNCER, 2.7, 0, 0, 105},
+        {"ENEMY05", ENEMY05, &imgEnemy05[0], DRAW_ANIMATED, BEHAVE_HOMER, 2, 1, 15, 106},
+        {"ENEMY06", ENEMY06, &imgEnemy06[0], DRAW_FACING_ANIMATED, BEHAVE_SHOOTER, 1.5, 0, 15, 107},
+        {"BARRICADE", BARRICADE, &imgBarricade, DRAW_STATIC, BEHAVE_GIMMICK, 0, 0, 0, 0},
+        {"PLAYER", PLAYER, &imgPlayer[0], DRAW_PLAYER, BEHAVE_PLAYER, 5, 0, 12, 108},
+        {"ITEM07", PLAYER, &imgPlayer[0], DRAW_PLAYER, BEHAVE_PLAYER, 5, 0, 12, 108},
+        {"DOOR0_OPEN", PLAYER, &imgPlayer[0], DRAW_PLAYER, BEHAVE_PLAYER, 5, 0, 12, 108},
+        {"STAIRS ", PLAYER, &imgPlayer[0], DRAW_PLAYER, BEHAVE_PLAYER, 5, 0, 12, 108},
+        {"stairs", PLAYER, &imgPlayer[0], DRAW_PLAYER, BEHAVE_PLAYER, 5, 0, 12, 108},
+    };
+    std::string text;
+    for (const KindCase& c : cases) text += Record(c.keyword);
+    Load(text);
+    const std::vector<GameObject*> records = Records();
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (size_t i = 0; i < records.size(); ++i) {
+        const KindCase& c = cases[i];
+        const GameObject* r = records[i];
+        SCOPED_TRACE(c.keyword);
+        EXPECT_EQ(r->kind, c.kind);
+        EXPECT_EQ(r->frames, c.frames);
+        EXPECT_EQ(r->drawKind, c.drawKind);
+        EXPECT_EQ(r->behavior, c.behavior);
+        EXPECT_EQ(r->speed, c.speed);
+        EXPECT_EQ(r->animLastFrame, c.animLastFrame);
+        EXPECT_EQ(r->animPeriod, c.animPeriod);
+        EXPECT_EQ(r->voice, c.voice);
+        EXPECT_EQ(r->state, STATE_ACTIVE);
+        EXPECT_EQ(r->animFrame, 0);
+        // The rules behind the table.
+        EXPECT_EQ(r->transparent, c.kind != WORP0 && c.kind != DOOR0);
+        const int layer = c.kind <= DOOR1 ? LAYER_GIMMICK
+                          : c.kind <= ITEM08 ? LAYER_ITEM
+                          : c.kind <= BARRICADE ? LAYER_ENEMY
+                                                : LAYER_PLAYER;
+        EXPECT_EQ(r->layer, layer);
+        EXPECT_EQ(r->facing, c.kind >= ENEMY00 ? FACE_DOWN : FACE_UP);
+        EXPECT_EQ(r->prevFacing, r->facing);
+        EXPECT_EQ(r->weaponCode, c.kind == PLAYER ? -1 : 0);
+        EXPECT_EQ(r->shoesCode, c.kind == PLAYER ? -1 : 0);
+    }
+    // Every player record replaces the last; enemies are counted, barricades not.
+    EXPECT_EQ(playerObject, records.back());
+    EXPECT_EQ(enemiesLeft, 7);
+}
+
+TEST_F(StageFilesTest, StageReferencesFollowTheFile) {
+    RecordText firstDoor;
+    firstDoor.kind = "DOOR0";
+    firstDoor.col = "4";
+    RecordText secondDoor = firstDoor;
+    secondDoor.col = "9";
+    RecordText barricadeA;
+    barricadeA.kind = "BARRICADE";
+    barricadeA.col = "20";
+    RecordText barricadeB = barricadeA;
+    barricadeB.col = "21";
+    Load(Record("PLAYER") + Record("ENEMY03") + Record(barricadeB) + Record(firstDoor) + Record("ITEM01") +
+         Record(secondDoor) + Record(barricadeA) + Record("ENEMY06"));
+
+    const std::vector<GameObject*> records = Records();
+    ASSERT_EQ(records.size(), 8u);
+    // File order, whatever the layers: the item is drawn over the player.
+    const int kinds[] = {PLAYER, ENEMY03, BARRICADE, DOOR0, ITEM01, DOOR0, BARRICADE, ENEMY06};
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i]->kind, kinds[i]) << i;
+    EXPECT_EQ(objectListHead->prev, nullptr);
+    EXPECT_EQ(objectListTail, records.back());
+    EXPECT_EQ(playerObject, records[0]);
+    EXPECT_EQ(sealedDoor, records[5]);
+    EXPECT_EQ(sealedDoor->x, 360);
+    EXPECT_EQ(enemiesLeft, 2);
+    ASSERT_EQ(barricadeList.size(), 2u);
+    EXPECT_EQ(barricadeList.front(), records[2]);
+    EXPECT_EQ(barricadeList.back(), records[6]);
+}
+
+TEST_F(StageFilesTest, SnapshotHoldsTheStageAsLoaded) {
+    RecordText player;
+    player.col = "3";
+    Load(Record(player) + Record("ITEM02") + Record("ENEMY01"));
+    ASSERT_EQ(stageObjectCount, 3);
+    // Play: the item is taken, the player moves, an effect appears.
+    RemoveObject(objectListHead->next);
+    playerObject->x = 999;
+    playerObject->weaponCode = 3;
+    SpawnEffect(EFFECT_PICKUP, 0, 0);
+
+    const int kinds[] = {PLAYER, ITEM02, ENEMY01};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(retrySnapshot[i].kind, kinds[i]);
+        EXPECT_EQ(retrySnapshot[i].prev, nullptr);
+        EXPECT_EQ(retrySnapshot[i].next, nullptr);
+    }
+    EXPECT_EQ(retrySnapshot[0].x, 120);
+    EXPECT_EQ(retrySnapshot[0].weaponCode, -1);
+    EXPECT_EQ(retrySnapshot[1].frames, &imgItem[2]);
+}
+
+TEST_F(StageFilesTest, NextLoadReplacesTheStage) {
+    Load(Record("ENEMY00") + Record("BARRICADE") + Record("DOOR0") + Record("PLAYER"));
+    Load(Record("PLAYER") + Record("STAIRS"));
+    EXPECT_EQ(stageObjectCount, 2);
+    EXPECT_EQ(Records().size(), 2u);
+    EXPECT_EQ(enemiesLeft, 0);
+    EXPECT_EQ(sealedDoor, nullptr);
+    EXPECT_TRUE(barricadeList.empty());
+    EXPECT_EQ(retrySnapshot[1].kind, STAIRS);
+}
+
+TEST_F(StageFilesTest, BrokenObjectFilesLeaveAStageWithNothingInIt) {
+    struct BrokenCase {
+        const char* name;
+        bool exists;
+        std::string text;
+        const char* message;
+    };
+    const BrokenCase cases[] = {
+        {"missing", false, "", "cannot open "},
+        {"empty", true, "", "no PLAYER record in "},
+        {"fewer than ten lines", true, Record("PLAYER").substr(0, 40), "no PLAYER record in "},
+        {"no player", true, Record("ENEMY00") + Record("BARRICADE") + Record("DOOR0"), "no PLAYER record in "},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Record("PLAYER") + Record("ENEMY02"));
+        ASSERT_EQ(stageFileError, "");
+        const std::string path = c.exists ? Write("broken.txt", c.text) : folder + "/ObjectData03.txt";
+        LoadObjectFile(path.c_str());
+        LinkObjectsAndSnapshot();
+        EXPECT_EQ(stageFileError, c.message + path);
+        EXPECT_EQ(objectListHead, nullptr);
+        EXPECT_EQ(objectListTail, nullptr);
+        EXPECT_EQ(playerObject, nullptr);
+        EXPECT_EQ(sealedDoor, nullptr);
+        EXPECT_TRUE(barricadeList.empty());
+        EXPECT_EQ(stageObjectCount, 0);
+        EXPECT_EQ(enemiesLeft, 0);
+        EXPECT_EQ(retrySnapshot, nullptr);
+        stageFileError.clear();
+    }
+}
+
+}  // namespace
