@@ -157,7 +157,7 @@ Tint CurrentTint() {
 
 void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch, int red,
                        int green, int blue) {
-    if (!coverage || width <= 0 || height <= 0) return;
+    if (!coverage || width <= 0 || height <= 0 || x >= drawState.clipX2 || y >= drawState.clipY2) return;
     int x1 = x, y1 = y, x2 = x + width, y2 = y + height;
     if (!ClipRect(x1, y1, x2, y2)) return;
     Tint tint = CurrentTint();
@@ -236,6 +236,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int fill) {
 int DrawImage(int x, int y, ImageHandle image, int transparent) {
     const Picture* picture = FindPicture(image);
     if (!picture) return -1;
+    if (x >= drawState.clipX2 || y >= drawState.clipY2) return 0;  // also keeps x + width from overflowing
     int x1 = x, y1 = y, x2 = x + picture->width, y2 = y + picture->height;
     if (!ClipRect(x1, y1, x2, y2)) return 0;
     Tint tint = CurrentTint();
@@ -254,15 +255,15 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int tr
     if (!ClipRect(cx1, cy1, cx2, cy2)) return 0;
     Tint tint = CurrentTint();
     const PictureData& data = *picture->data;
-    int64_t width = x2 - x1, height = y2 - y1;
+    int64_t width = int64_t(x2) - x1, height = int64_t(y2) - y1;
     for (int row = cy1; row < cy2; ++row) {
         // The texel under the centre of each screen pixel.
-        int texelY = picture->y + int((2 * int64_t(row - y1) + 1) * picture->height / (2 * height));
+        int texelY = picture->y + int((2 * (int64_t(row) - y1) + 1) * picture->height / (2 * height));
         const uint16_t* src = data.colors.data() + texelY * data.width;
         const uint8_t* alpha = data.alpha.data() + texelY * data.width;
         uint16_t* dst = backBuffer + row * 640;
         for (int column = cx1; column < cx2; ++column) {
-            int texelX = picture->x + int((2 * int64_t(column - x1) + 1) * picture->width / (2 * width));
+            int texelX = picture->x + int((2 * (int64_t(column) - x1) + 1) * picture->width / (2 * width));
             int a = transparent ? alpha[texelX] : 255;
             if (a == 0) continue;
             if (a == 255)

@@ -136,15 +136,19 @@ int ReadPad() {
 
 }  // namespace
 
+// Scripted keys set before the kit starts hold from its first frame; they
+// are let go when it stops.
 void StartInput(bool scripted) {
     inputScripted = scripted;
-    std::memset(scriptedKeys, 0, sizeof scriptedKeys);
-    scriptedPad = 0;
     ClosePad();
     if (!scripted && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0) OpenFirstPad();
 }
 
-void StopInput() { ClosePad(); }
+void StopInput() {
+    ClosePad();
+    std::memset(scriptedKeys, 0, sizeof scriptedKeys);
+    scriptedPad = 0;
+}
 
 void HandleInputEvent(const void* sdlEvent) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
