@@ -404,6 +404,17 @@ bool MakeMusic(const std::string& materialDir) {
 
 namespace {
 
+// The same line moved whole octaves: every note's octave figure changes.
+std::string OctavesShifted(const std::string& line, int octaves) {
+    std::string out = line;
+    for (size_t i = 1; i + 1 < out.size(); ++i) {
+        bool afterPitch = std::isalpha(static_cast<unsigned char>(out[i - 1])) || out[i - 1] == '#';
+        if (afterPitch && std::isdigit(static_cast<unsigned char>(out[i])) && out[i + 1] == ':')
+            out[i] = char(out[i] + octaves);
+    }
+    return out;
+}
+
 std::vector<Song> Songs() {
     std::vector<Song> songs;
 
@@ -457,11 +468,7 @@ std::vector<Song> Songs() {
         "A5:4 G5:4 F#5:4 A5:4 | B5:4 A5:2 F#5:2 D#5:4 B4:4 | ";
     std::string a3Silent;
     for (int bar = 0; bar < 16; ++bar) a3Silent += "r:16 | ";
-    const std::string a3Low =
-        "E4:2 E4:2 G4:2 E4:2 B4:4 A4:2 G4:2 | F#4:4 G4:2 F#4:2 E4:4 B3:4 | "
-        "C4:2 E4:2 G4:4 F#4:2 E4:2 G4:4 | F#4:4 A4:4 D5:4 C5:2 A4:2 | "
-        "B4:4 G4:2 E4:2 B4:4 C5:2 B4:2 | A4:2 G4:2 F#4:2 G4:2 E4:8 | "
-        "E4:2 G4:2 C5:4 B4:2 A4:2 G4:4 | F#4:4 D#4:4 B3:4 D#4:4 | ";
+    const std::string a3Low = OctavesShifted(a3LeadA, -1);
     songs.push_back({"area3.mp3", 160, a3A + a3B + a3A, a3LeadA + a3LeadB + a3LeadA, a3Silent + a3Low,
                      "RRORRRORRRORRROA", "0121012101210121",
                      "k...k...k...k...", "....s.......s...", "h.o.h.o.h.o.h.o.", "....s.....ssssss",
