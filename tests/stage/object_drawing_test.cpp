@@ -53,7 +53,8 @@ TEST_F(ObjectDrawingTest, PlayerBoxStandsAt300x220AndObjectsFollowTheCameraRule)
         EXPECT_TRUE(Is(339, 259, cell)) << p.x;
         EXPECT_FALSE(Is(299, 240, cell)) << p.x;
         EXPECT_FALSE(Is(320, 260, cell)) << p.x;
-        EXPECT_TRUE(Is(340, 240, STAIRS_COLOR)) << p.x;
+        EXPECT_TRUE(Is(379, 240, STAIRS_COLOR)) << p.x;
+        EXPECT_FALSE(Is(380, 240, STAIRS_COLOR)) << p.x;
     }
 }
 

@@ -136,6 +136,20 @@ inline void WriteSheet(const std::filesystem::path& path, int columns, int rows,
     WritePng(path, width, height, rgba);
 }
 
+// About a second of silent MPEG-1 Layer III: 40 frames of 417 bytes
+// (128 kbit/s, 44.1 kHz, mono) whose side information and data are all
+// zero, which decodes as silence.
+inline void WriteTune(const std::filesystem::path& path) {
+    std::vector<uint8_t> frame(417, 0);
+    frame[0] = 0xFF;
+    frame[1] = 0xFB;
+    frame[2] = 0x90;
+    frame[3] = 0xC4;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 40; ++i) out.write(reinterpret_cast<const char*>(frame.data()), frame.size());
+}
+
 inline void WriteMaterial(const std::filesystem::path& root) {
     const auto g = root / "material" / "graphic";
     std::filesystem::create_directories(g);
@@ -152,6 +166,7 @@ inline void WriteMaterial(const std::filesystem::path& root) {
     WriteSheet(g / "player.png", 4, 2, 40, 40, player);
     WriteSheet(g / "item.png", 9, 1, 40, 40, items);
     WriteSheet(g / "stageclear.png", 1, 1, 480, 120, {{STAGE_CLEAR_COLOR}});
+    for (const char* tune : {"area1.mp3", "area2.mp3", "area3.mp3"}) WriteTune(root / "material" / "BGM" / tune);
 }
 
 // ---- Stage files ----
