@@ -1,0 +1,171 @@
+// Starting and stopping the kit, one copy at a time, the frame hook, the
+// virtual clock, the pinned random sequence and the question box.
+#include <sys/wait.h>
+
+#include "kit_fixture.h"
+#include "platform/kit_internal.h"
+
+namespace {
+
+using KitStartTest = KitTest;
+
+TEST_F(KitStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
+    ShutdownKit();
+    // A caption of this run alone, so parallel test runs do not meet.
+    std::string caption = "Kelvara instance test " + std::to_string(getpid());
+    SetMainWindowCaption(caption.c_str());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The second copy: waits for the first to be up, then tries to start.
+        char byte;
+        close(ready[1]);
+        if (read(ready[0], &byte, 1) != 1) _exit(2);
+        KitStartOptions options;
+        options.virtualClock = true;
+        ConfigureKitStart(options);
+        _exit(InitializeKit() == -1 ? 0 : 1);
+    }
+    close(ready[0]);
+    KitStartOptions options;  // a player's start, but on the test's display driver
+    options.virtualClock = true;
+    options.scriptedInput = true;
+    ConfigureKitStart(options);
+    ASSERT_EQ(InitializeKit(), 0);
+    ASSERT_EQ(write(ready[1], "g", 1), 1);
+    close(ready[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second copy was not refused";
+
+    // Stopping frees the claim for the next start.
+    ShutdownKit();
+    EXPECT_EQ(InitializeKit(), 0);
+    SetMainWindowCaption("Kelvara");
+}
+
+TEST_F(KitStartTest, StartsAndStopsManyTimesAndForgetsHandles) {
+    std::string path = WritePicture("dot.png", 1, 1, {255, 255, 255}, 3);
+    for (int round = 0; round < 3; ++round) {
+        ImageHandle dot = LoadImageFile(path.c_str(), 0);
+        ASSERT_GE(dot, 0);
+        EXPECT_EQ(DrawImage(0, 0, dot, 0), 0);
+        EXPECT_EQ(FlipScreen(), 0);
+        EXPECT_EQ(PresentedFrameCount(), 1);
+        ASSERT_EQ(ShutdownKit(), 0);
+        ASSERT_EQ(InitializeKit(), 0);
+        EXPECT_EQ(DrawImage(0, 0, dot, 0), -1) << "a handle from an earlier start";
+        EXPECT_EQ(BackBufferPixel(0, 0), 0);
+    }
+}
+
+bool StopAfterThree(int presented, void* context) {
+    *static_cast<int*>(context) = presented;
+    return presented < 3;
+}
+
+TEST_F(KitStartTest, TheFrameHookAndACloseEndTheMessagePump) {
+    ShutdownKit();
+    int seen = 0;
+    KitStartOptions options = Options();
+    options.onFramePresented = StopAfterThree;
+    options.hookContext = &seen;
+    ConfigureKitStart(options);
+    ASSERT_EQ(InitializeKit(), 0);
+    int frames = 0;
+    while (ProcessMessage() == 0 && frames < 10) {
+        FlipScreen();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(PresentedFrameCount(), 3);
+
+    ShutdownKit();
+    ConfigureKitStart(Options());
+    ASSERT_EQ(InitializeKit(), 0);
+    EXPECT_EQ(ProcessMessage(), 0);
+    RequestWindowClose();
+    EXPECT_EQ(ProcessMessage(), -1);
+    EXPECT_EQ(ProcessMessage(), -1) << "once gone, the window stays gone";
+}
+
+TEST_F(KitStartTest, TheVirtualClockMovesOnlyBySleepAndTests) {
+    int start = GetTickMilliseconds(0);
+    EXPECT_EQ(LastSleepMilliseconds(), -1);
+    for (int i = 0; i < 100; ++i) FlipScreen();
+    EXPECT_EQ(GetTickMilliseconds(0), start);
+    SleepMilliseconds(16);
+    SleepMilliseconds(17);
+    AdvanceVirtualClock(5);
+    EXPECT_EQ(GetTickMilliseconds(0) - start, 38);
+    EXPECT_EQ(TotalSleptMilliseconds(), 33);
+    EXPECT_EQ(LastSleepMilliseconds(), 17);
+    SleepMilliseconds(-4);
+    EXPECT_EQ(LastSleepMilliseconds(), -4);
+    EXPECT_EQ(GetTickMilliseconds(0) - start, 38);
+}
+
+std::vector<int> Draws(int count, int max) {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) out.push_back(GetRandomUpTo(max));
+    return out;
+}
+
+TEST_F(KitStartTest, RandomNumbersArePinnedForASeedAndUniform) {
+    // Seed 1: replays recorded today must mean the same tomorrow.
+    const std::vector<int> pinned = {70, 52, 57, 39, 69, 14, 7, 38, 86, 55, 93, 95};
+    EXPECT_EQ(Draws(12, 99), pinned);
+    ShutdownKit();
+    ASSERT_EQ(InitializeKit(), 0);
+    EXPECT_EQ(Draws(12, 99), pinned) << "the same seed gives the same sequence";
+
+    EXPECT_EQ(GetRandomUpTo(0), 0);
+    EXPECT_EQ(GetRandomUpTo(-5), 0);
+    int counts[3] = {};
+    for (int v : Draws(30000, 2)) {
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 2);
+        ++counts[v];
+    }
+    for (int c : counts) EXPECT_NEAR(c, 10000, 500);
+    for (int v : Draws(1000, 0x7FFFFFFF)) ASSERT_GE(v, 0);
+}
+
+TEST_F(KitStartTest, TheQuestionBoxAnswersAsConfiguredOrCannotShow) {
+    EXPECT_EQ(AskYesNoQuestion(u"Screen", u"Full screen?"), -1) << "headless: no box can be shown";
+    for (int answer : {0, 1}) {
+        KitStartOptions options = Options();
+        options.questionAnswer = answer;
+        ConfigureKitStart(options);
+        EXPECT_EQ(AskYesNoQuestion(u"Screen", u"Full screen?"), answer);
+    }
+}
+
+TEST(Utf16ToUtf8, ConvertsPairsAndReplacesLoneHalves) {
+    EXPECT_EQ(kit::Utf16ToUtf8(u"Yes"), "Yes");
+    EXPECT_EQ(kit::Utf16ToUtf8(u"\u30D5\u30EB"), "\xE3\x83\x95\xE3\x83\xAB");
+    EXPECT_EQ(kit::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
+    EXPECT_EQ(kit::Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(kit::Utf16ToUtf8(nullptr), "");
+}
+
+TEST_F(KitStartTest, SnapshotsTheBackBufferAsPng) {
+    DrawRectangle(0, 0, 640, 480, MakeColorValue(255, 0, 0), 1);
+    DrawRectangle(639, 479, 640, 480, MakeColorValue(0, 252, 0), 1);
+    std::string path = folder + "/shot.png";
+    ASSERT_EQ(SaveBackBufferPng(path.c_str()), 0);
+    EXPECT_EQ(SaveBackBufferPng((folder + "/no/such/folder/shot.png").c_str()), -1);
+    ClearScreen();
+    ImageHandle shot = LoadImageFile(path.c_str(), 0);
+    ASSERT_GE(shot, 0);
+    DrawImage(0, 0, shot, 0);
+    EXPECT_EQ(BackBufferPixel(0, 0), MakeColorValue(255, 0, 0));
+    EXPECT_EQ(BackBufferPixel(639, 479), MakeColorValue(0, 252, 0));
+}
+
+}  // namespace

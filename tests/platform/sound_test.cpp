@@ -1,0 +1,91 @@
+// Sounds with three buffers in rotation, and music that loops, is replaced
+// and stops. Run on SDL's dummy audio device, which plays in real time.
+#include <chrono>
+#include <thread>
+
+#include "kit_fixture.h"
+
+namespace {
+
+// A mono 16-bit WAV of a quiet tone lasting the given milliseconds.
+std::string WriteWav(const std::string& path, int milliseconds) {
+    const int rate = 22050, samples = rate * milliseconds / 1000;
+    std::string data;
+    for (int i = 0; i < samples; ++i) {
+        int16_t v = int16_t((i % 50 < 25) ? 800 : -800);
+        data.append(reinterpret_cast<const char*>(&v), 2);
+    }
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF" << u32(36 + data.size()) << "WAVE" << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate)
+        << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(data.size()) << data;
+    return path;
+}
+
+void WaitRealMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+using SoundTest = KitTest;
+
+TEST_F(SoundTest, ThreeBuffersTakeStartsInTurn) {
+    std::string path = WriteWav(folder + "/long.wav", 3000);
+    SoundHandle bell = LoadSoundFile(path.c_str(), 3, -1);
+    SoundHandle push = LoadSoundFile(path.c_str(), 3, -1);
+    ASSERT_GE(bell, 0);
+    ASSERT_GE(push, 0);
+    EXPECT_EQ(LastSoundBufferStarted(bell), -1);
+
+    const int expectedBuffer[] = {0, 1, 2, 0, 1};
+    for (int start = 0; start < 5; ++start) {
+        ASSERT_EQ(PlaySoundHandle(bell, PLAY_BACKGROUND, 1), 0);
+        EXPECT_EQ(LastSoundBufferStarted(bell), expectedBuffer[start]) << "start " << start;
+        for (int b = 0; b < 3; ++b) EXPECT_EQ(IsSoundBufferPlaying(bell, b), b <= start ? 1 : 0);
+    }
+    EXPECT_EQ(IsSoundBufferPlaying(bell, 3), 0);
+    // Another sound has buffers of its own and cuts off none of these.
+    PlaySoundHandle(push, PLAY_BACKGROUND, 1);
+    EXPECT_EQ(LastSoundBufferStarted(push), 0);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(IsSoundBufferPlaying(bell, b), 1);
+    EXPECT_EQ(PlaySoundHandle(-1, PLAY_BACKGROUND, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(push + 100, PLAY_BACKGROUND, 1), -1);
+    EXPECT_EQ(LogLines().size(), 0u);
+}
+
+TEST_F(SoundTest, AShortSoundEnds) {
+    SoundHandle tick = LoadSoundFile(WriteWav(folder + "/tick.wav", 30).c_str(), 3, -1);
+    ASSERT_GE(tick, 0);
+    PlaySoundHandle(tick, PLAY_BACKGROUND, 1);
+    for (int i = 0; i < 100 && IsSoundBufferPlaying(tick, 0); ++i) WaitRealMilliseconds(10);
+    EXPECT_EQ(IsSoundBufferPlaying(tick, 0), 0);
+}
+
+TEST_F(SoundTest, MusicLoopsIsReplacedAndStops) {
+    // The mixer streams WAV as it does MP3, so a short WAV stands in for music.
+    std::filesystem::create_directories(folder + "/Material/BGM");
+    WriteWav(folder + "/Material/BGM/area1.wav", 60);
+    WriteWav(folder + "/Material/BGM/area2.wav", 60);
+    SetMusicVolume(128);
+    ASSERT_EQ(PlayMusicFile("./material/bgm/area1.wav", PLAY_LOOP), 0);
+    EXPECT_EQ(IsMusicPlaying(), 1);
+    EXPECT_STREQ(CurrentMusicPath(), "./material/bgm/area1.wav");
+    WaitRealMilliseconds(250);
+    EXPECT_EQ(IsMusicPlaying(), 1) << "looping music plays on past its end";
+
+    ASSERT_EQ(PlayMusicFile("./Material/BGM/area2.wav", PLAY_BACKGROUND), 0);
+    EXPECT_STREQ(CurrentMusicPath(), "./Material/BGM/area2.wav");
+    for (int i = 0; i < 100 && IsMusicPlaying(); ++i) WaitRealMilliseconds(10);
+    EXPECT_EQ(IsMusicPlaying(), 0) << "played once, it ends";
+
+    ASSERT_EQ(PlayMusicFile("./Material/BGM/area1.wav", PLAY_LOOP), 0);
+    StopMusicPlayback();
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_STREQ(CurrentMusicPath(), "");
+
+    // A missing file leaves no music, even where some played before.
+    ASSERT_EQ(PlayMusicFile("./Material/BGM/area1.wav", PLAY_LOOP), 0);
+    EXPECT_EQ(PlayMusicFile("./Material/BGM/none.mp3", PLAY_LOOP), -1);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_EQ(LogLines().size(), 1u);
+}
+
+}  // namespace
