@@ -1,0 +1,72 @@
+// Runs the real game headless, on the virtual clock with scripted input, in a
+// scratch run-time folder that holds only the few pictures and sounds a test
+// writes into it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A colour as red, green, blue and alpha, 0..255 each.
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// A scratch run-time folder; the process works in it until it is destroyed.
+class RunFolder {
+public:
+    RunFolder();
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // Paths as the game spells them, relative to the folder.
+    void WritePicture(const std::string& path, int width, int height,
+                      const std::function<Rgba(int x, int y)>& pixel);
+    void WriteSolidPicture(const std::string& path, int width, int height, Rgba color);
+    void WriteSound(const std::string& path, int milliseconds);
+    void WriteSilentMp3(const std::string& path, int milliseconds);
+
+private:
+    std::string folder_;
+    std::string previous_;
+};
+
+// The input the scene of a frame should read: keys by set-1 scan code and the
+// joypad's INPUT_* bits.
+struct FrameInput {
+    unsigned char keys[256] = {};
+    int pad = 0;
+};
+
+struct GameRun {
+    uint64_t seed = 12345;
+    // The input the scene of frame n (1-based) reads; frame 1 always reads none.
+    std::function<void(int frame, FrameInput& input)> input;
+    // Called after each presented frame; false ends the run.
+    std::function<bool(int frame)> presented;
+};
+
+// The whole program as a player starts it (question answered No): returns the
+// exit code.
+int RunWholeProgram(GameRun& run);
+// The game from the given scene on, after the game's own start-up.
+void RunFromScene(GameRun& run, int scene);
+
+// Puts every global of the opening and the title menu, and the frame-rate
+// meter, back to their values at program start.
+void ResetScreenState();
+
+// A copy of the back buffer as a frame left it.
+struct Screen {
+    std::vector<uint16_t> pixels;
+    Rgba At(int x, int y) const;  // 8-bit red, green and blue
+    // Whether every pixel of [x1, x2) x [y1, y2) is black.
+    bool IsBlack(int x1, int y1, int x2, int y2) const;
+    // Within the tolerance of the colour in each channel.
+    bool IsNear(int x, int y, Rgba color, int tolerance = 12) const;
+    // How many pixels of [x1, x2) x [y1, y2) pass the test.
+    int Count(int x1, int y1, int x2, int y2, const std::function<bool(Rgba)>& test) const;
+};
+Screen CaptureScreen();
