@@ -213,3 +213,95 @@ TEST_F(RetryTest, WithoutAFreshPressNothingIsRebuilt) {
 }
 
 }  // namespace
+
+// ---- The first stage as shipped ----
+
+class FirstStageTest : public StageSceneTest {
+protected:
+    void SetUp() override {
+        StageSceneTest::SetUp();
+        const std::filesystem::path shipped = KELVARA_SOURCE_DIR "/data";
+        for (const char* file : {"map/MapData01.txt", "map/JMapData01.txt", "object/ObjectData01.txt"}) {
+            std::filesystem::create_directories((root() / "data" / file).parent_path());
+            std::filesystem::copy_file(shipped / file, root() / "data" / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        currentScene = SCENE_STAGE_LOAD;
+        SceneStageLoad();
+        ASSERT_EQ(currentScene, SCENE_STAGE_INTRO);
+    }
+
+    // The cells the player can walk to from the start over free cells.
+    static std::vector<std::vector<bool>> Reachable() {
+        std::vector<std::vector<bool>> seen(64, std::vector<bool>(64, false));
+        std::vector<TileCoord> open = {playerObject->tile};
+        seen[playerObject->tile.row][playerObject->tile.col] = true;
+        while (!open.empty()) {
+            const TileCoord at = open.back();
+            open.pop_back();
+            const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& s : steps) {
+                const int col = at.col + s[0], row = at.row + s[1];
+                if (col < 0 || row < 0 || col >= 64 || row >= 64) continue;
+                if (seen[row][col] || obstacleMap[row][col] != 0) continue;
+                seen[row][col] = true;
+                open.push_back({col, row});
+            }
+        }
+        return seen;
+    }
+};
+
+TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
+    EXPECT_EQ(ListKinds(), (std::vector<int>{STAIRS, DOOR0, ITEM00, ENEMY00, PLAYER}));
+    EXPECT_EQ(enemiesLeft, 1);
+    EXPECT_EQ(sealedDoor, Find(DOOR0));
+    EXPECT_EQ(playerObject, objectListTail);  // drawn over everything else
+
+    for (int i = 0; i < 64; ++i) {
+        for (const auto& [row, col] : {std::pair{0, i}, {63, i}, {i, 0}, {i, 63}}) {
+            EXPECT_EQ(tileMap[row][col], TILE_WALL) << row << "," << col;
+            EXPECT_NE(obstacleMap[row][col], 0) << row << "," << col;
+        }
+    }
+    // Every cell one can stand on is drawn: no walking over the void.
+    for (int row = 0; row < 64; ++row) {
+        for (int col = 0; col < 64; ++col) {
+            if (obstacleMap[row][col] == 0) {
+                EXPECT_LT(tileMap[row][col], 7) << row << "," << col;
+            }
+        }
+    }
+
+    // The weapon and the enemy are in reach from the start; the stairs only
+    // once the seal has broken, which opens the door's cell.
+    const TileCoord door = sealedDoor->tile;
+    EXPECT_NE(obstacleMap[door.row][door.col], 0);
+    auto reach = Reachable();
+    for (int kind : {ITEM00, ENEMY00}) {
+        const TileCoord t = Find(kind)->tile;
+        EXPECT_TRUE(reach[t.row][t.col]) << kind;
+    }
+    const TileCoord stairs = Find(STAIRS)->tile;
+    EXPECT_FALSE(reach[stairs.row][stairs.col]);
+    obstacleMap[door.row][door.col] = 0;
+    reach = Reachable();
+    EXPECT_TRUE(reach[stairs.row][stairs.col]);
+
+    // The enemy walks its row to and fro.
+    const GameObject* enemy = Find(ENEMY00);
+    EXPECT_TRUE(enemy->direction == DIR_LEFT || enemy->direction == DIR_RIGHT);
+}
+
+TEST_F(FirstStageTest, FirstScreenFramesTheStartRoom) {
+    ClearScreen();
+    DrawWorld();
+    // The room's floor under and around the player, the void beyond its walls
+    // in the screen's corners.
+    for (const auto& [x, y] : {std::pair{320, 240}, {200, 240}, {440, 240}, {320, 140}, {320, 380}}) {
+        EXPECT_TRUE(Is(x, y, FLOOR_AREA[0])) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{5, 5}, {634, 5}, {5, 474}}) {
+        EXPECT_TRUE(Is(x, y, BACKGROUND0) || Is(x, y, BACKGROUND1)) << x << "," << y;
+    }
+}
