@@ -53,7 +53,84 @@ double CellDistance(int col1, int row1, int col2, int row2) {
 
 PathNode* NodeAt(int col, int row) { return &pathGrid[row * PATH_GRID_SIDE + col]; }
 
-void OfferNeighbor(PathNode* current, int slot, int goalCol, int goalRow, std::vector<PathNode*>& openList) {
+// The open list is an ordered list from which the first node of the smallest
+// estimate is taken. Nodes are only ever appended to it and keep their order,
+// so that node is the one of the smallest (estimate, order of opening): a heap
+// on that pair takes the same nodes in the same order without scanning the
+// whole list for each of them, which a search over the whole grid needs.
+class OpenList {
+public:
+    void Clear() {
+        heap.clear();
+        opened = 0;
+    }
+    bool Empty() const { return heap.empty(); }
+
+    void Push(PathNode* node) {
+        const int id = Id(node);
+        openOrder[id] = opened++;
+        heap.push_back(node);
+        SiftUp(heap.size() - 1);
+    }
+
+    PathNode* PopFirst() {
+        PathNode* first = heap.front();
+        heap.front() = heap.back();
+        heap.pop_back();
+        if (!heap.empty()) {
+            heapSlot[Id(heap.front())] = 0;
+            SiftDown(0);
+        }
+        return first;
+    }
+
+    // The node's estimate has just been lowered.
+    void Lowered(PathNode* node) { SiftUp(heapSlot[Id(node)]); }
+
+private:
+    static int Id(const PathNode* node) { return static_cast<int>(node - pathGrid); }
+
+    bool Before(const PathNode* a, const PathNode* b) const {
+        if (a->estimate != b->estimate) return a->estimate < b->estimate;
+        return openOrder[Id(a)] < openOrder[Id(b)];
+    }
+
+    void Place(size_t slot, PathNode* node) {
+        heap[slot] = node;
+        heapSlot[Id(node)] = slot;
+    }
+
+    void SiftUp(size_t slot) {
+        PathNode* node = heap[slot];
+        while (slot > 0) {
+            const size_t parent = (slot - 1) / 2;
+            if (!Before(node, heap[parent])) break;
+            Place(slot, heap[parent]);
+            slot = parent;
+        }
+        Place(slot, node);
+    }
+
+    void SiftDown(size_t slot) {
+        PathNode* node = heap[slot];
+        for (;;) {
+            size_t child = 2 * slot + 1;
+            if (child >= heap.size()) break;
+            if (child + 1 < heap.size() && Before(heap[child + 1], heap[child])) ++child;
+            if (!Before(heap[child], node)) break;
+            Place(slot, heap[child]);
+            slot = child;
+        }
+        Place(slot, node);
+    }
+
+    std::vector<PathNode*> heap;
+    int opened = 0;
+    int openOrder[PATH_NODE_COUNT];
+    size_t heapSlot[PATH_NODE_COUNT];
+};
+
+void OfferNeighbor(PathNode* current, int slot, int goalCol, int goalRow, OpenList& openList) {
     const NeighborSlot& s = neighborSlots[slot];
     PathNode* neighbor = current->neighbors[slot];
     int cornerPrice = 0;
@@ -79,6 +156,7 @@ void OfferNeighbor(PathNode* current, int slot, int goalCol, int goalRow, std::v
             neighbor->estimate = newEstimate;
             neighbor->steps = newSteps;
             neighbor->parent = current;
+            if (neighbor->open) openList.Lowered(neighbor);
         }
         return;
     }
@@ -86,7 +164,7 @@ void OfferNeighbor(PathNode* current, int slot, int goalCol, int goalRow, std::v
     neighbor->steps = newSteps;
     neighbor->parent = current;
     neighbor->open = true;
-    openList.push_back(neighbor);
+    openList.Push(neighbor);
 }
 
 std::vector<TileCoord> TracePath(const PathNode* goal, int startCol, int startRow) {
@@ -147,19 +225,13 @@ std::vector<TileCoord> FindPath(bool avoidSlippery, int startCol, int startRow, 
     start->estimate = CellDistance(startCol, startRow, goalCol, goalRow);
     start->open = true;
 
-    // A plain ordered list: the first of the smallest estimates is taken, so
-    // ties go to the node opened first.
-    std::vector<PathNode*> openList;
-    openList.reserve(PATH_NODE_COUNT);
-    openList.push_back(start);
-    while (!openList.empty()) {
-        size_t best = 0;
-        for (size_t i = 1; i < openList.size(); ++i) {
-            if (openList[i]->estimate < openList[best]->estimate) best = i;
-        }
-        PathNode* current = openList[best];
+    // Ties go to the node opened first.
+    static OpenList openList;
+    openList.Clear();
+    openList.Push(start);
+    while (!openList.Empty()) {
+        PathNode* current = openList.PopFirst();
         current->extraCost = avoidSlippery && IsSlippery(current->tileCode) ? SLIPPERY_PRICE : 0.0;
-        openList.erase(openList.begin() + static_cast<std::ptrdiff_t>(best));
         current->open = false;
         if (current->col == goalCol && current->row == goalRow) return TracePath(current, startCol, startRow);
         for (int slot = 0; slot < PATH_SLOT_COUNT; ++slot) {

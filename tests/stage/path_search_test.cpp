@@ -1,7 +1,10 @@
 // The path grid and the chasers' path search on small maps built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -156,6 +159,125 @@ TEST_F(PathSearchTest, BorderNodesHaveNoLinksOutside) {
     }
     EXPECT_EQ(Node(12, 34).col, 12);
     EXPECT_EQ(Node(12, 34).row, 34);
+}
+
+// The search written the plain way, over its own copy of the maps: an open
+// list scanned from the front for the first smallest estimate.
+struct PlainNode {
+    int col, row;
+    double estimate, steps, cost, extraCost;
+    bool open, closed, linked[8];
+    int tileCode, parent;
+};
+
+Cells PlainSearch(bool avoidSlippery, int sc, int sr, int gc, int gr) {
+    static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    static const int flanks[8][2] = {{1, 3}, {-1, -1}, {1, 4}, {-1, -1}, {-1, -1}, {3, 6}, {-1, -1}, {4, 6}};
+    static const int refused[8] = {-1, TILE_SLIDE_DOWN, -1, TILE_SLIDE_RIGHT, TILE_SLIDE_LEFT, -1, TILE_SLIDE_UP, -1};
+    auto distance = [](int c1, int r1, int c2, int r2) {
+        return static_cast<double>(static_cast<float>(std::sqrt(double((c1 - c2) * (c1 - c2) + (r1 - r2) * (r1 - r2)))));
+    };
+    static std::vector<PlainNode> nodes(PATH_NODE_COUNT);
+    for (int i = 0; i < PATH_NODE_COUNT; ++i) {
+        PlainNode& n = nodes[i];
+        n = PlainNode{i % 64, i / 64, 2147483647.0, 2147483647.0, obstacleMap[i / 64][i % 64] * 5.0, 0, false, false,
+                      {}, tileMap[i / 64][i % 64], -1};
+        for (int s = 0; s < 8; ++s) {
+            const int c = n.col + offsets[s][0], r = n.row + offsets[s][1];
+            n.linked[s] = c >= 0 && c < 64 && r >= 0 && r < 64;
+        }
+    }
+    auto at = [](int c, int r) { return r * 64 + c; };
+    std::vector<int> open = {at(sc, sr)};
+    nodes[open[0]].steps = 0;
+    nodes[open[0]].estimate = distance(sc, sr, gc, gr);
+    nodes[open[0]].open = true;
+    while (!open.empty()) {
+        size_t best = 0;
+        for (size_t i = 1; i < open.size(); ++i) {
+            if (nodes[open[i]].estimate < nodes[open[best]].estimate) best = i;
+        }
+        const int id = open[best];
+        PlainNode& cur = nodes[id];
+        cur.extraCost = avoidSlippery && cur.tileCode >= 3 && cur.tileCode <= 6 ? 5.0 : 0.0;
+        open.erase(open.begin() + static_cast<long>(best));
+        cur.open = false;
+        if (cur.col == gc && cur.row == gr) {
+            Cells path;
+            double price = 0;
+            for (int n = id, walked = 0; n != at(sc, sr); n = nodes[n].parent, ++walked) {
+                if (walked > PATH_NODE_COUNT) return {};
+                path.emplace(path.begin(), nodes[n].col, nodes[n].row);
+                price += nodes[n].cost + nodes[n].extraCost;
+            }
+            return price == 0 ? path : Cells{};
+        }
+        for (int s = 0; s < 8; ++s) {
+            if (!cur.linked[s]) continue;
+            const int nid = at(cur.col + offsets[s][0], cur.row + offsets[s][1]);
+            PlainNode& nb = nodes[nid];
+            int corner = 0;
+            if (refused[s] >= 0) {
+                if (nb.tileCode == refused[s]) {
+                    cur.linked[s] = false;
+                    continue;
+                }
+            } else {
+                double sum = 0;
+                for (int f : flanks[s]) {
+                    if (cur.linked[f]) sum += nodes[at(cur.col + offsets[f][0], cur.row + offsets[f][1])].cost;
+                }
+                corner = static_cast<int>(sum);
+            }
+            const double steps = cur.steps + static_cast<double>(0.1f);
+            const double estimate = (nb.cost + cur.extraCost + corner) * 5 * distance(cur.col, cur.row, nb.col, nb.row) +
+                                    (distance(nb.col, nb.row, gc, gr) + steps);
+            if (nb.open || nb.closed) {
+                if (estimate < nb.estimate) {
+                    nb.estimate = estimate;
+                    nb.steps = steps;
+                    nb.parent = id;
+                }
+            } else {
+                nb.estimate = estimate;
+                nb.steps = steps;
+                nb.parent = id;
+                nb.open = true;
+                open.push_back(nid);
+            }
+        }
+        cur.closed = true;
+    }
+    return {};
+}
+
+TEST_F(PathSearchTest, TakesNodesInTheOrderOfAPlainOrderedList) {
+    std::mt19937 random(20240607);
+    int found = 0;
+    for (int stage = 0; stage < 12; ++stage) {
+        for (int row = 0; row < MAP_SIZE; ++row) {
+            for (int col = 0; col < MAP_SIZE; ++col) {
+                const unsigned roll = random() % 100;
+                obstacleMap[row][col] = roll < 12 ? 1 + static_cast<int>(random() % 9) : 0;
+                tileMap[row][col] = roll >= 85 ? 3 + static_cast<int>(random() % 4) : 0;
+            }
+        }
+        BuildPathGrid();
+        for (int search = 0; search < 40; ++search) {
+            const int sc = random() % 64, sr = random() % 64;
+            // Mostly near goals, as the chasers ask, and some far ones.
+            const int reach = search % 4 == 0 ? 64 : 12;
+            const int gc = std::clamp(sc + static_cast<int>(random() % (2 * reach)) - reach, 0, 63);
+            const int gr = std::clamp(sr + static_cast<int>(random() % (2 * reach)) - reach, 0, 63);
+            const bool avoid = search % 2 == 1;
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " " << sc << "," << sr << " -> " << gc << "," << gr
+                                            << (avoid ? " avoiding" : ""));
+            const Cells expected = sc == gc && sr == gr ? Cells{} : PlainSearch(avoid, sc, sr, gc, gr);
+            ASSERT_EQ(AsCells(FindPath(avoid, sc, sr, gc, gr)), expected);
+            found += expected.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(found, 100);  // the comparison covers real paths, not only empty ones
 }
 
 }  // namespace
