@@ -242,14 +242,8 @@ TEST_F(OpeningTest, PiecesShowTheWholePictureUntilTheyFly) {
 
 TEST_F(OpeningTest, PiecesTakeTheirLaunchFromThreeDrawsEachInOrder) {
     // The same seed again: the opening draws nothing else before the pieces.
-    GameRun run;
     ResetKitStartOptions();
-    KitStartOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.scriptedInput = true;
-    options.randomSeed = run.seed;
-    ConfigureKitStart(options);
+    ConfigureKitStart(HeadlessOptions(GameRun{}.seed));
     ASSERT_EQ(InitializeKit(), 0);
     std::vector<std::array<int, 3>> draws(TITLE_SHARD_COUNT);
     for (auto& d : draws) d = {GetRandomUpTo(1000), GetRandomUpTo(5), GetRandomUpTo(5)};

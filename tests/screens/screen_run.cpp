@@ -91,12 +91,7 @@ bool OnFramePresented(int frames, void* context) {
 
 void ConfigureRun(GameRun& run) {
     ResetKitStartOptions();
-    KitStartOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.scriptedInput = true;
-    options.randomSeed = run.seed;
-    options.questionAnswer = 0;
+    KitStartOptions options = HeadlessOptions(run.seed);
     options.onFramePresented = OnFramePresented;
     options.hookContext = &run;
     ConfigureKitStart(options);
@@ -112,6 +107,16 @@ void ScriptFirstInput(GameRun& run) {
 }
 
 }  // namespace
+
+KitStartOptions HeadlessOptions(uint64_t seed) {
+    KitStartOptions options;
+    options.headless = true;
+    options.virtualClock = true;
+    options.scriptedInput = true;
+    options.randomSeed = seed;
+    options.questionAnswer = 0;
+    return options;
+}
 
 RunFolder::RunFolder() {
     previous_ = std::filesystem::current_path().string();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit_control.h"
+
 // A colour as red, green, blue and alpha, 0..255 each.
 struct Rgba {
     uint8_t r, g, b, a;
@@ -47,6 +49,10 @@ struct GameRun {
     // Called after each presented frame; false ends the run.
     std::function<bool(int frame)> presented;
 };
+
+// Headless, on the virtual clock, with scripted input and the given seed;
+// the question box answers No.
+KitStartOptions HeadlessOptions(uint64_t seed);
 
 // The whole program as a player starts it (question answered No): returns the
 // exit code.
