@@ -188,8 +188,10 @@ std::vector<TileCoord> TracePath(const PathNode* goal, int startCol, int startRo
 }  // namespace
 
 void BuildPathGrid() {
-    delete[] pathGrid;
-    pathGrid = new PathNode[PATH_NODE_COUNT]();
+    // Each build starts from a grid of zeroed nodes; the storage itself is
+    // kept from one build to the next.
+    if (pathGrid == nullptr) pathGrid = new PathNode[PATH_NODE_COUNT];
+    std::fill(pathGrid, pathGrid + PATH_NODE_COUNT, PathNode{});
     for (int row = 0; row < PATH_GRID_SIDE; ++row) {
         for (int col = 0; col < PATH_GRID_SIDE; ++col) {
             PathNode* node = NodeAt(col, row);
