@@ -179,7 +179,9 @@ void CloseFont(Font* font) {
 
 // ---- Glyphs ------------------------------------------------------------------
 
-// The outline: the fill grown by the edge size, round at the corners.
+// The outline: the fill grown by the edge size, round at the corners. A
+// half-covered fill pixel already counts as ink, so the outline stays a full
+// pixel wide beside the soft edges of the glyph.
 void GrowEdge(const std::vector<uint8_t>& fill, int width, int height, int radius, bool antialiased,
               std::vector<uint8_t>* edge) {
     edge->assign(fill.size(), 0);
@@ -192,7 +194,7 @@ void GrowEdge(const std::vector<uint8_t>& fill, int width, int height, int radiu
                 const uint8_t* src = &fill[(y + dy) * width];
                 uint8_t* dst = &(*edge)[y * width];
                 for (int x = std::max(0, -dx); x < std::min(width, width - dx); ++x) {
-                    const int value = src[x + dx] * weight >> 8;
+                    const int value = std::min(255, src[x + dx] * 2) * weight >> 8;
                     if (value > dst[x]) dst[x] = static_cast<uint8_t>(value);
                 }
             }
