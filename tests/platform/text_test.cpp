@@ -95,7 +95,10 @@ TEST_F(TextTest, WidthCountsHalfCellsOfTheFirstBytes) {
         {"ABC", 0, 0},
         {"ABC", -4, 0},
     };
-    for (FontHandle font : {fontLarge, fontSmall, fontMedium}) {
+    // A proportional face asked for by name is laid on the same grid.
+    const FontHandle named = CreateFontToHandle("sans-serif", 20, 4, 2, -1, -1, 0, -1, -1);
+    ASSERT_NE(named, -1);
+    for (FontHandle font : {fontLarge, fontSmall, fontMedium, named}) {
         const int half = HalfWidth(font);
         ASSERT_GT(half, 0);
         EXPECT_EQ(GetTextWidthWithFont(KATAKANA_A, 2, font, 0), 2 * half) << "full width is twice half width";
@@ -185,7 +188,11 @@ TEST_F(TextTest, InvalidFontOrTextDrawsNothing) {
     }
     EXPECT_EQ(DrawTextWithFont(10, 10, nullptr, white, fontLarge, 0, 0), -1);
     EXPECT_EQ(DrawTextWithFont(10, 10, "", white, fontLarge, 0, 0), 0);
+    EXPECT_EQ(CreateFontToHandle("NULL", 100000, 9, FONT_OUTLINED_ANTIALIASED), -1);
+    EXPECT_EQ(DrawTextWithFont(10, 10, "ABC", white, -1, 0, 0), -1);
     EXPECT_EQ(Snapshot(), before);
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_NE(LogLines().back().find("NULL"), std::string::npos) << "a font that cannot be made is logged";
 }
 
 TEST_F(TextTest, DrawStateAppliesToText) {
