@@ -156,13 +156,16 @@ Buffer Damage() {
 Buffer Fire() {
     // A whoosh: noise through a band that sweeps up and settles, with crackle.
     Noise noise(9);
-    Svf band;
+    Svf band, pop;
     double phase = 0;
     return Render(0.5, [&](double t) {
         double sweep = t < 0.15 ? Glide(350, 3200, t / 0.15) : Glide(3200, 900, (t - 0.15) / 0.35);
         band.Run(noise.White(), sweep, 1.4, kRate);
-        double swell = std::min(1.0, t / 0.06) * Decay(t - 0.06, 0.16);
-        double crackle = noise.Uniform() < 0.002 ? noise.White() * Decay(t, 0.2) : 0;
+        double swell = t < 0.06 ? t / 0.06 : Decay(t - 0.06, 0.16);
+        // Crackles are single impulses rung through a band, so they pop
+        // rather than tick.
+        pop.Run(noise.Uniform() < 0.002 ? noise.White() * 8 : 0.0, 2200, 2.5, kRate);
+        double crackle = pop.band * Decay(t, 0.2);
         phase += Glide(200, 90, t / 0.4) / kRate;
         return band.band * 2.5 * swell + crackle * 0.6 + Sine(phase) * 0.35 * swell;
     });
@@ -171,7 +174,7 @@ Buffer Fire() {
 Buffer Explosion() {
     // A crack, a rumble whose brightness falls away, and a sub-bass boom.
     Noise noise(10);
-    Svf rumble;
+    Svf rumble, pop;
     double phase = 0;
     return Render(1.0, [&](double t) {
         double white = noise.White();
@@ -179,7 +182,8 @@ Buffer Explosion() {
         phase += Glide(75, 32, t / 0.6) / kRate;
         double v = white * Decay(t, 0.018) + rumble.low * 2.0 * Decay(t, 0.35) * std::min(1.0, t / 0.004) +
                    Sine(phase) * 0.8 * Decay(t, 0.28);
-        if (noise.Uniform() < 0.003) v += noise.White() * 0.8 * Decay(t, 0.3);
+        pop.Run(noise.Uniform() < 0.003 ? noise.White() * 6 : 0.0, 1500, 2.0, kRate);
+        v += pop.band * Decay(t, 0.3);
         return std::tanh(1.4 * v);
     });
 }
