@@ -27,53 +27,56 @@ struct Tint {
     bool bright;  // some channel below full
 };
 
-// The rows below are written channel by channel in 16-bit arithmetic so the
-// compiler can run eight pixels at a time.
-inline uint16_t Brighten(uint16_t c, int red, int green, int blue) {
-    unsigned r = (c >> 11) * red >> 8, g = ((c >> 5) & 63) * green >> 8, b = (c & 31) * blue >> 8;
+// The rows below run in 16-bit arithmetic, channel by channel, so that the
+// compiler can do eight pixels at a time; they are the frame's whole cost.
+// Every blend is out = (source x weight + back x (256 - k)) / 256 per channel,
+// where the source weight folds the brightness into the strength.
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+
+inline uint16_t Mix(uint16_t s, uint16_t d, uint16_t kr, uint16_t kg, uint16_t kb, uint16_t inv) {
+    uint16_t r = uint16_t(uint16_t(s >> 11) * kr + uint16_t(d >> 11) * inv) >> 8;
+    uint16_t g = uint16_t(uint16_t((s >> 5) & 63) * kg + uint16_t((d >> 5) & 63) * inv) >> 8;
+    uint16_t b = uint16_t(uint16_t(s & 31) * kb + uint16_t(d & 31) * inv) >> 8;
     return uint16_t(r << 11 | g << 5 | b);
 }
 
-inline uint16_t Mix(uint16_t d, uint16_t s, unsigned k) {
-    unsigned inv = 256 - k;
-    unsigned r = ((s >> 11) * k + (d >> 11) * inv) >> 8;
-    unsigned g = (((s >> 5) & 63) * k + ((d >> 5) & 63) * inv) >> 8;
-    unsigned b = ((s & 31) * k + (d & 31) * inv) >> 8;
-    return uint16_t(r << 11 | g << 5 | b);
+KIT_VECTOR_CLONES void BlendRowColor(uint16_t* __restrict dst, int n, uint16_t color, unsigned k) {
+    uint16_t w = uint16_t(k), inv = uint16_t(256 - k);
+    for (int i = 0; i < n; ++i) dst[i] = Mix(color, dst[i], w, w, w, inv);
 }
 
-void BlendRowColor(uint16_t* dst, int n, uint16_t color, unsigned k) {
-    for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], color, k);
-}
-
-void BlendRowCoverage(uint16_t* dst, int n, uint16_t color, const uint8_t* coverage, unsigned strength) {
+KIT_VECTOR_CLONES void BlendRowCoverage(uint16_t* __restrict dst, int n, uint16_t color, const uint8_t* __restrict coverage,
+                      unsigned strength) {
     for (int i = 0; i < n; ++i) {
-        unsigned k = (Scale256(coverage[i]) * strength) >> 8;
-        dst[i] = Mix(dst[i], color, k);
+        uint16_t k = uint16_t(uint16_t(coverage[i] + (coverage[i] >> 7)) * strength >> 8);
+        dst[i] = Mix(color, dst[i], k, k, k, uint16_t(256 - k));
     }
 }
 
 // Opaque source pixels under the tint.
-void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
+KIT_VECTOR_CLONES void DrawSolidSpan(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, const Tint& t) {
     if (!t.bright && t.strength == 256) {
         std::memcpy(dst, src, n * sizeof *dst);
-    } else if (t.strength == 256) {
-        for (int i = 0; i < n; ++i) dst[i] = Brighten(src[i], t.red, t.green, t.blue);
-    } else if (!t.bright) {
-        for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], src[i], t.strength);
-    } else {
-        for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], Brighten(src[i], t.red, t.green, t.blue), t.strength);
+        return;
+    }
+    uint16_t kr = uint16_t(t.red * t.strength >> 8), kg = uint16_t(t.green * t.strength >> 8),
+             kb = uint16_t(t.blue * t.strength >> 8), inv = uint16_t(256 - t.strength);
+    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], dst[i], kr, kg, kb, inv);
+}
+
+// Source pixels weighted by their own alpha, the strength and the brightness.
+KIT_VECTOR_CLONES void DrawAlphaSpan(uint16_t* __restrict dst, const uint16_t* __restrict src, const uint8_t* __restrict alpha, int n,
+                   const Tint& t) {
+    uint16_t s = uint16_t(t.strength), br = uint16_t(t.red), bg = uint16_t(t.green), bb = uint16_t(t.blue);
+    for (int i = 0; i < n; ++i) {
+        uint16_t k = uint16_t(uint16_t(alpha[i] + (alpha[i] >> 7)) * s >> 8);
+        dst[i] = Mix(src[i], dst[i], uint16_t(br * k >> 8), uint16_t(bg * k >> 8), uint16_t(bb * k >> 8),
+                     uint16_t(256 - k));
     }
 }
 
-// Source pixels weighted by their own alpha and the blend strength.
-void DrawAlphaSpan(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, int n, const Tint& t) {
-    for (int i = 0; i < n; ++i) {
-        unsigned k = (Scale256(alpha[i]) * t.strength) >> 8;
-        uint16_t s = t.bright ? Brighten(src[i], t.red, t.green, t.blue) : src[i];
-        dst[i] = Mix(dst[i], s, k);
-    }
-}
+#pragma GCC pop_options
 
 }  // namespace
 

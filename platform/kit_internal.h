@@ -34,6 +34,14 @@ void ReleaseAllFonts();
 
 // ---- Shared among the kit's own parts ---------------------------------------
 
+// The pixel loops are built twice, for plain x86-64 and for AVX2, and the
+// machine's own picks one at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KIT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KIT_VECTOR_CLONES
+#endif
+
 // The draw state, as SetBlendMode, SetDrawBrightness and SetClipRectangle left
 // it; the clip rectangle is already cut to the screen.
 struct DrawState {

@@ -94,12 +94,17 @@ bool CreateWindow() {
     }
     // Nearest scaling keeps the pixel art sharp when full screen enlarges it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (!active.headless)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Headless, the frame goes straight into the hidden window's own
+    // framebuffer, with no renderer between.
+    if (active.headless) return SDL_GetWindowSurface(window) != nullptr;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return false;
     SDL_RenderSetLogicalSize(renderer, 640, 480);
-    screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    // 32-bit texels, which every renderer holds natively: the flip widens the
+    // back buffer itself, faster than SDL's general conversion would.
+    screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
     return screenTexture != nullptr;
 }
 
@@ -108,6 +113,27 @@ bool DisplayIsReal() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
+
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+// RGB 5-6-5 to 8-8-8, the top bits repeated below so white stays white;
+// in 16-bit halves, which vectorise better than whole words.
+KIT_VECTOR_CLONES void WidenRow(const uint16_t* __restrict from, uint32_t* __restrict to) {
+    for (int x = 0; x < 640; ++x) {
+        uint16_t c = from[x];
+        uint16_t r = uint16_t((c >> 8) & 0xF8), g = uint16_t((c >> 3) & 0xFC), b = uint16_t((c << 3) & 0xF8);
+        r = uint16_t(r | r >> 5);
+        g = uint16_t(g | g >> 6);
+        b = uint16_t(b | b >> 5);
+        to[x] = uint32_t(0xFF00 | r) << 16 | uint16_t(g << 8 | b);
+    }
+}
+
+void WidenFrame(void* pixels, int pitch) {
+    for (int y = 0; y < 480; ++y)
+        WidenRow(backBuffer + y * 640, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+}
+#pragma GCC pop_options
 
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -228,10 +254,27 @@ int ProcessMessage() {
 
 int FlipScreen() {
     if (!kitRunning) return -1;
-    SDL_UpdateTexture(screenTexture, nullptr, backBuffer, 640 * sizeof backBuffer[0]);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    if (renderer) {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(screenTexture, nullptr, &texels, &pitch) == 0) {
+            WidenFrame(texels, pitch);
+            SDL_UnlockTexture(screenTexture);
+        }
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+        if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w >= 640 && surface->h >= 480) {
+            WidenFrame(surface->pixels, surface->pitch);
+        } else {
+            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer, 640, 480, 16, 1280,
+                                                                    SDL_PIXELFORMAT_RGB565);
+            if (frame) SDL_BlitSurface(frame, nullptr, surface, nullptr);
+            SDL_FreeSurface(frame);
+        }
+        SDL_UpdateWindowSurface(window);
+    }
     ++presentedFrames;
     if (active.onFramePresented && !active.onFramePresented(presentedFrames, active.hookContext)) windowGone = true;
     return 0;
