@@ -54,11 +54,18 @@ int SetClipRectangle(int x1, int y1, int x2, int y2);  // later draws touch [x1,
 
 // ---- Text (code page 932 bytes) ------------------------------------------------
 constexpr int FONT_OUTLINED_ANTIALIASED = 3;
+// Size 0 (or below) is a height of 16 pixels; font type bit 1 antialiases,
+// bit 0 adds an outline of edgeSize pixels (1 when -1) in each call's edge
+// colour; thickness 7..9 is bold. -1 when no face can be opened. Drawing
+// returns 0, or -1 for an invalid font or a null text (drawing nothing).
 FontHandle CreateFontToHandle(const char* faceName, int size, int thickness, int fontType,
                               int charSet = -1, int edgeSize = -1, int italic = 0,
                               int handle = -1, int id = -1);
 // The summed advance of the first byteCount bytes; a two-byte character cut
-// after its first byte does not count.
+// after its first byte does not count. Every font is fixed-pitch: a one-byte
+// character is one half-width cell, a two-byte character two. 0 for an
+// invalid font, a null text or a count below 1. Texts are laid out
+// horizontally only (vertical is not used).
 int GetTextWidthWithFont(const char* text, int byteCount, FontHandle font, int vertical = 0);
 int DrawTextWithFont(int x, int y, const char* text, ColorValue color, FontHandle font,
                      ColorValue edgeColor = 0, int vertical = 0);
