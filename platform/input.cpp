@@ -145,6 +145,7 @@ void StartInput(bool scripted) {
 }
 
 void StopInput() {
+    DetachVirtualJoypad();
     ClosePad();
     std::memset(scriptedKeys, 0, sizeof scriptedKeys);
     scriptedPad = 0;
@@ -208,3 +209,44 @@ void SetScriptedKeys(const unsigned char keys[256]) {
 }
 
 void SetScriptedJoypad(int padBits) { scriptedPad = padBits; }
+
+namespace {
+int virtualDevice = -1;
+SDL_Joystick* virtualPad = nullptr;  // our own hold on it, to set its state
+}  // namespace
+
+int AttachVirtualJoypad() {
+    if (virtualPad || !SDL_WasInit(SDL_INIT_JOYSTICK)) return -1;
+    // Two axes, two buttons and a hat: a plain pad that has no mapping.
+    virtualDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 2, 1);
+    if (virtualDevice < 0) return -1;
+    virtualPad = SDL_JoystickOpen(virtualDevice);
+    return virtualPad ? 0 : -1;
+}
+
+int SetVirtualJoypad(const JoypadReading& r) {
+    if (!virtualPad) return -1;
+    auto axis = [](int v) { return Sint16(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    Uint8 hat = (r.up ? SDL_HAT_UP : 0) | (r.down ? SDL_HAT_DOWN : 0) | (r.left ? SDL_HAT_LEFT : 0) |
+                (r.right ? SDL_HAT_RIGHT : 0);
+    SDL_JoystickSetVirtualAxis(virtualPad, 0, axis(r.stickX));
+    SDL_JoystickSetVirtualAxis(virtualPad, 1, axis(r.stickY));
+    SDL_JoystickSetVirtualHat(virtualPad, 0, hat);
+    SDL_JoystickSetVirtualButton(virtualPad, 0, r.button1);
+    SDL_JoystickSetVirtualButton(virtualPad, 1, r.button2);
+    return 0;
+}
+
+int DetachVirtualJoypad() {
+    if (!virtualPad) return -1;
+    SDL_JoystickClose(virtualPad);
+    virtualPad = nullptr;
+    // Device indices shift as pads come and go: find ours among the virtual ones.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickIsVirtual(i)) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    virtualDevice = -1;
+    return 0;
+}

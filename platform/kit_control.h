@@ -91,3 +91,11 @@ int LastSoundBufferStarted(int sound);
 // (RGBA). 0, or -1 when it cannot be written. For fixtures and generated
 // material.
 int WritePngFile(const char* path, int width, int height, const uint8_t* pixels, int channels);
+
+// A joypad made in software (SDL's virtual joystick), plugged in while the kit
+// runs, for testing the pad as the game meets a real one: the next
+// ProcessMessage takes it up. Its reading is what the next ProcessMessage
+// passes on. Detaching unplugs it. 0, or -1 when it cannot be made.
+int AttachVirtualJoypad();
+int SetVirtualJoypad(const JoypadReading& reading);
+int DetachVirtualJoypad();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace kit {
 
 // The back buffer, 640 x 480 RGB 5-6-5, row by row.
@@ -92,6 +94,8 @@ bool KitHeadless();
 bool KitVirtualClock();
 bool KitScriptedInput();
 int KitQuestionAnswer();
+// The window (nullptr before the kit starts), to own message boxes.
+SDL_Window* KitWindow();
 
 // Clock and random numbers: restarted by InitializeKit.
 void StartClock(bool virtualClock);

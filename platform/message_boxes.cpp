@@ -78,5 +78,5 @@ int AskYesNoQuestion(const char16_t* caption, const char16_t* text) {
 void ShowErrorMessage(const char* title, const char* text) {
     LogLine("%s: %s", title ? title : "", text ? text : "");
     if (CanShowBoxes())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title ? title : "", text ? text : "", nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title ? title : "", text ? text : "", KitWindow());
 }

@@ -71,6 +71,9 @@ void DestroyWindow() {
 }
 
 void SetDriverHints(bool headless) {
+    // The game pauses while its window is inactive, so the pad may as well be
+    // read whether or not the window has focus (a headless one never has).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Headless overrides whatever the environment asks for; otherwise the
     // environment (SDL_VIDEODRIVER and friends) decides as usual.
     if (headless) {
@@ -160,6 +163,7 @@ bool KitHeadless() { return kitRunning ? active.headless : configured.headless; 
 bool KitVirtualClock() { return active.virtualClock; }
 bool KitScriptedInput() { return active.scriptedInput; }
 int KitQuestionAnswer() { return configured.questionAnswer; }
+SDL_Window* KitWindow() { return window; }
 
 }  // namespace kit
 

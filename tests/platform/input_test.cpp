@@ -95,3 +95,43 @@ TEST_F(ScriptedInputTest, KeysHeldBeforeTheStartHoldAndAreLetGoAtTheStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real input path: no script, a pad plugged in while the kit runs.
+class RealInputTest : public KitTest {
+protected:
+    KitStartOptions Options() override {
+        KitStartOptions options = KitTest::Options();
+        options.scriptedInput = false;
+        return options;
+    }
+};
+
+TEST_F(RealInputTest, APadPluggedInWhileRunningIsTakenUpAndLetGo) {
+    EXPECT_EQ(GetPadInputBits(INPUT_KEYS_AND_PAD1), 0);
+    ASSERT_EQ(AttachVirtualJoypad(), 0);
+    JoypadReading reading;
+    reading.stickX = 20000;
+    reading.up = true;
+    reading.button2 = true;
+    ASSERT_EQ(SetVirtualJoypad(reading), 0);
+    ProcessMessage();
+    EXPECT_EQ(GetPadInputBits(INPUT_KEYS_AND_PAD1), INPUT_RIGHT | INPUT_UP | INPUT_BUTTON_B);
+    EXPECT_EQ(GetPadInputBits(0x1000), 0) << "the keyboard alone has none of it";
+
+    ASSERT_EQ(SetVirtualJoypad(JoypadReading{}), 0);
+    ProcessMessage();
+    EXPECT_EQ(GetPadInputBits(INPUT_KEYS_AND_PAD1), 0);
+
+    reading = JoypadReading{};
+    reading.button1 = true;
+    SetVirtualJoypad(reading);
+    ProcessMessage();
+    EXPECT_EQ(GetPadInputBits(INPUT_KEYS_AND_PAD1), INPUT_BUTTON_A);
+    ASSERT_EQ(DetachVirtualJoypad(), 0);
+    ProcessMessage();
+    EXPECT_EQ(GetPadInputBits(INPUT_KEYS_AND_PAD1), 0) << "an unplugged pad presses nothing";
+}
+
+}  // namespace
