@@ -14,11 +14,12 @@ build="$root/build-fuzz"
 # The game's libraries are instrumented too, so the fuzzer sees their branches.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DKELVARA_FUZZ=ON -DKELVARA_BENCH=OFF >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
+    -DKELVARA_FUZZ=ON -DKELVARA_BENCH=OFF >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
 
 targets=()
 for source in "$here"/*_fuzzer.cpp; do
