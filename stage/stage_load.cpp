@@ -57,11 +57,12 @@ void SceneStageLoad() {
 
     AnchorParallax();
 
-    // Stages 5 and 9 open the next music area.
+    // Stages 5 and 9 open the next music area. The tune goes with the stage
+    // and the area is only stepped, so the two agree when played in order.
     if (currentStage == 5 || currentStage == 9) {
         currentArea += 1;
         StopMusicPlayback();
-        PlayMusicFile(AREA_MUSIC[AreaIndex()], PLAY_LOOP);
+        PlayMusicFile(AREA_MUSIC[currentStage == 5 ? 1 : 2], PLAY_LOOP);
     }
 
     tileImages[0] = imgFloor[AreaIndex()];

@@ -62,6 +62,7 @@ TEST_F(StageLoadTest, StagesFiveAndNineOpenTheNextMusicArea) {
         {6, 2, 2, "./Material/BGM/area2.mp3", "./Material/BGM/area2.mp3", false},
         {9, 2, 3, "./Material/BGM/area2.mp3", "./Material/BGM/area3.mp3", false},
         {5, 1, 2, "./Material/BGM/area1.mp3", "./Material/BGM/area1.mp3", true},   // missing tune: area 1's
+        {9, 1, 2, "./Material/BGM/area1.mp3", "./Material/BGM/area3.mp3", false},  // out of order: the stage's tune
     };
     const auto tune = root() / "material" / "BGM" / "area2.mp3";
     for (const AreaCase& c : cases) {
