@@ -31,7 +31,7 @@ const KeyName* FindKey(const std::string& word) {
     return nullptr;
 }
 
-// A frame number: decimal digits only, from 1 to a million frames of play.
+// A frame number: decimal digits only, from 1 to 999999999.
 bool ParseFrame(const std::string& word, int& frame) {
     if (word.empty() || word.size() > 9) return false;
     for (char c : word)
