@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/kit_control.h"
 #include "screen_run.h"
 #include "screens/screens.h"
+#include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/shared_resources.h"
@@ -130,6 +132,24 @@ TEST(TitleMenuTest, ItemsShareOneWidthAndAreCentred) {
     EXPECT_EQ(screen.Count(left + widths[0] + 2, 340, 640, 372, lit), 0);
 }
 
+// Black help lines at y 448 and 464 over a white title picture, clear of the
+// items' x span so that their outlines do not count.
+TEST(TitleMenuTest, HelpLinesAreDrawnInBlackAtTheBottom) {
+    Screen screen;
+    GameRun run;
+    run.presented = [&](int) {
+        screen = CaptureScreen();
+        return false;
+    };
+    RunFolder folder;
+    folder.WriteSolidPicture("material/graphic/title.png", 640, 480, {255, 255, 255, 255});
+    RunFromScene(run, SCENE_TITLE_MENU);
+    auto dark = [](Rgba c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    EXPECT_EQ(screen.Count(0, 430, 200, 448, dark), 0);
+    EXPECT_GT(screen.Count(0, 448, 200, 464, dark), 100);
+    EXPECT_GT(screen.Count(0, 464, 200, 480, dark), 100);
+}
+
 std::string ToCp932(const std::string& utf8) {
     iconv_t convert = iconv_open("CP932", "UTF-8");
     EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1));
@@ -180,14 +200,17 @@ struct Choice {
     std::vector<Hold> holds;
     int sceneAfterChoice;
     int cursorAfter;
+    int sound;      // the push sound the choice starts
+    bool cursorMoved;  // and the select sound with it
 };
 
 TEST(TitleMenuTest, ButtonAActsOnTheCursorAsItStandsAfterTheMove) {
     const Choice choices[] = {
-        {"start", {{SCAN_Z, 3, 3}}, SCENE_STAGE_LOAD, 0},
-        {"down and A together: the manual", {{SCAN_DOWN, 3, 3}, {SCAN_Z, 3, 3}}, SCENE_MANUAL, 1},
-        {"up and A together: the end", {{SCAN_UP, 3, 3}, {SCAN_Z, 3, 3}}, SCENE_QUIT, 2},
+        {"start", {{SCAN_Z, 3, 3}}, SCENE_STAGE_LOAD, 0, SE_PUSH1, false},
+        {"down and A together: the manual", {{SCAN_DOWN, 3, 3}, {SCAN_Z, 3, 3}}, SCENE_MANUAL, 1, SE_PUSH2, true},
+        {"up and A together: the end", {{SCAN_UP, 3, 3}, {SCAN_Z, 3, 3}}, SCENE_QUIT, 2, SE_PUSH3, true},
     };
+    const int menuSounds[] = {SE_PUSH1, SE_PUSH2, SE_PUSH3, SE_SELECT};
     SceneFunction realLoad = sceneTable[SCENE_STAGE_LOAD];
     sceneTable[SCENE_STAGE_LOAD] = RecordStageLoad;
     for (const Choice& c : choices) {
@@ -195,14 +218,21 @@ TEST(TitleMenuTest, ButtonAActsOnTheCursorAsItStandsAfterTheMove) {
         currentStage = 7;  // as if a game had reached stage 7 before
         currentArea = 2;
         std::vector<int> scenes(10, -2);
+        std::map<int, int> bufferStarted;  // by sound, as the last frame left it
         GameRun run;
         run.input = Holding(c.holds);
-        run.presented = [&scenes](int frame) {
+        run.presented = [&](int frame) {
             scenes[frame] = currentScene;
+            for (int sound : menuSounds) bufferStarted[sound] = LastSoundBufferStarted(soundHandles[sound]);
             return frame < 5;
         };
         RunFolder folder;
+        for (const char* name : {"push1", "push2", "push3", "select"})
+            folder.WriteSound(std::string("Material/SE/") + name + ".wav", 200);
         RunFromScene(run, SCENE_TITLE_MENU);
+        for (int sound : {SE_PUSH1, SE_PUSH2, SE_PUSH3})
+            EXPECT_EQ(bufferStarted[sound], sound == c.sound ? 0 : -1) << c.name << ", sound " << sound;
+        EXPECT_EQ(bufferStarted[SE_SELECT], c.cursorMoved ? 0 : -1) << c.name;
         EXPECT_EQ(menuCursor, c.cursorAfter) << c.name;
         EXPECT_EQ(scenes[2], SCENE_TITLE_MENU) << c.name;
         if (c.sceneAfterChoice == SCENE_STAGE_LOAD) {
