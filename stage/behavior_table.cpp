@@ -20,18 +20,3 @@ BehaviorFunction behaviorTable[BEHAVIOR_KIND_COUNT] = {
 
 // An explosion stays put until its animation removes it.
 void BehaveNothing(GameObject*) {}
-
-// Until their rules are written these records stand still; each moves to the
-// file of its own rules when it is.
-void BehaveHorizontalPatrol(GameObject*) {}
-void BehaveVerticalPatrol(GameObject*) {}
-void BehaveWanderer(GameObject*) {}
-void BehaveChaser(GameObject*) {}
-void BehaveBouncer(GameObject*) {}
-void BehaveHomer(GameObject*) {}
-void BehaveShooter(GameObject*) {}
-void BehavePlayer(GameObject*) {}
-void BehaveGimmick(GameObject*) {}
-void BehaveEffectDrift(GameObject*) {}
-void BehaveFollowOwner(GameObject*) {}
-void BehaveFireball(GameObject*) {}

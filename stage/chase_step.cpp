@@ -1,0 +1,3 @@
+#include "stage/chase_step.h"
+
+void ChaseStep(GameObject*, bool) {}

@@ -1,0 +1,3 @@
+#include "stage/corner_assist.h"
+
+void AssistCorner(GameObject*) {}
