@@ -40,11 +40,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    RunResult Run(const std::string& script, const std::string& options) {
+    // Runs in the folder game/ under root, or in dir.
+    RunResult Run(const std::string& script, const std::string& options, const fs::path& dir = {}) {
         std::ofstream(root / "script.txt") << script;
         fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
         std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
-                              (root / "game").string() + "' --script '" + (root / "script.txt").string() + "' " +
+                              (dir.empty() ? root / "game" : dir).string() + "' --script '" + (root / "script.txt").string() + "' " +
                               options + " >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(root / "out.txt"), ReadFile(root / "err.txt")};
@@ -107,7 +108,15 @@ TEST_F(KelvaraRunTest, MalformedScriptLineIsNamedAndNothingRuns) {
 }
 
 TEST_F(KelvaraRunTest, BadCommandLineIsRefused) {
-    const char* cases[] = {"", "--frames 0", "--frames 5 --snap 3,x", "--frames 5 --seed 0", "--frames 5 --bogus 1"};
+    const char* cases[] = {"",
+                           "--frames 0",
+                           "--frames 5 --snap 3,x",
+                           "--frames 5 --seed 0",
+                           "--frames 5 --bogus 1",
+                           "--frames 5 --stage 0",
+                           "--frames 5 --stage 13",
+                           "--frames 5 --stage 2x",
+                           "--frames 5 --stage"};
     for (const char* options : cases) {
         SCOPED_TRACE(options);
         RunResult result = Run("1 none\n", options);
@@ -115,6 +124,57 @@ TEST_F(KelvaraRunTest, BadCommandLineIsRefused) {
         EXPECT_NE(result.err.find("usage:"), std::string::npos);
         EXPECT_EQ(result.out, "");
     }
+}
+
+// The opening runs 442 frames; Z held from frame 444 is read by the menu's
+// pass 445, which chooses start, and the stage load presents frame 445.
+const char* const START_SCRIPT = "1 none\n444 z\n445 none\n";
+
+TEST_F(KelvaraRunTest, ObjectsFollowEachReportLineInListOrder) {
+    RunResult plain = Run(START_SCRIPT, "--frames 450 --snap 444,450 --out '" + (root / "snaps").string() + "'");
+    RunResult listed =
+        Run(START_SCRIPT, "--frames 450 --snap 444,450 --objects --out '" + (root / "snaps").string() + "'");
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    // The first stage's records, in the order of the object list's layers.
+    const std::string objects =
+        "obj kind=0 x=1520.00 y=320.00 state=1\n"
+        "obj kind=3 x=1360.00 y=320.00 state=1\n"
+        "obj kind=6 x=480.00 y=320.00 state=1\n"
+        "obj kind=15 x=1040.00 y=240.00 state=1\n"
+        "obj kind=23 x=360.00 y=320.00 state=1\n";
+    const std::string frame450 = "frame=450 scene=7 stage=1 player=360.00,320.00 state=1\n";
+    EXPECT_EQ(listed.out, "frame=444 scene=4 stage=1\n" + frame450 + objects + "end frame=450 exit=0\n");
+    // Without the option not a byte changes.
+    EXPECT_EQ(plain.out, "frame=444 scene=4 stage=1\n" + frame450 + "end frame=450 exit=0\n");
+}
+
+TEST_F(KelvaraRunTest, StartItemBeginsAtTheAskedStage) {
+    // The first stage's files as stage 1 and, with the player moved one cell
+    // down, as stage 7.
+    fs::path game = root / "staged";
+    fs::create_directories(game / "data" / "map");
+    fs::create_directories(game / "data" / "object");
+    fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "material", game / "material");
+    const fs::path data = fs::path(KELVARA_SOURCE_DIR) / "data";
+    for (const char* name : {"map/MapData01.txt", "map/JMapData01.txt", "object/ObjectData01.txt"})
+        fs::copy_file(data / name, game / "data" / name);
+    fs::copy_file(data / "map" / "MapData01.txt", game / "data" / "map" / "MapData07.txt");
+    fs::copy_file(data / "map" / "JMapData01.txt", game / "data" / "map" / "JMapData07.txt");
+    std::string objects = ReadFile(data / "object" / "ObjectData01.txt");
+    const std::string player = "KIND     = PLAYER\nCOLUMN   = 9\nROW      = 8\n";
+    const size_t at = objects.find(player);
+    ASSERT_NE(at, std::string::npos) << "the first stage's player record moved";
+    objects.replace(at, player.size(), "KIND     = PLAYER\nCOLUMN   = 9\nROW      = 9\n");
+    std::ofstream(game / "data" / "object" / "ObjectData07.txt", std::ios::binary) << objects;
+
+    const std::string options = "--frames 446 --snap 446";
+    RunResult seventh = Run(START_SCRIPT, options + " --stage 7", game);
+    EXPECT_EQ(seventh.status, 0) << seventh.err;
+    EXPECT_EQ(seventh.out, "frame=446 scene=7 stage=7 player=360.00,360.00 state=1\nend frame=446 exit=0\n");
+    // Without the option, or with stage 1, the menu starts the first stage.
+    const std::string first = "frame=446 scene=7 stage=1 player=360.00,320.00 state=1\nend frame=446 exit=0\n";
+    EXPECT_EQ(Run(START_SCRIPT, options + " --stage 1", game).out, first);
+    EXPECT_EQ(Run(START_SCRIPT, options, game).out, first);
 }
 
 }  // namespace

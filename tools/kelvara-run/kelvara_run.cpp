@@ -18,7 +18,9 @@
 #include "platform/kit.h"
 #include "platform/kit_control.h"
 #include "shell/frame_loop.h"
+#include "screens/screens.h"
 #include "shell/game_progress.h"
+#include "stage/game_object.h"
 #include "stage/stage_files.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr uint64_t DEFAULT_SEED = 20240601;
 
 const char* const usage =
     "usage: kelvara-run --dir DIR --script FILE --frames N [--snap F1,F2,...] [--out OUTDIR] [--seed S]\n"
+    "                   [--objects] [--stage N]\n"
     "\n"
     "Runs Kelvara headless on the virtual clock with the start-up question\n"
     "answered No and the input read from FILE.\n"
@@ -43,6 +46,11 @@ const char* const usage =
     "                 \"frame=F scene=S stage=T[ player=X,Y state=K]\"\n"
     "  --out OUTDIR   where snaps go (default: the current folder)\n"
     "  --seed S       the random seed (default 20240601)\n"
+    "  --objects      after each snap's report, one line per record of the\n"
+    "                 object list in list order:\n"
+    "                 \"obj kind=K x=X y=Y state=S\"\n"
+    "  --stage N      the title menu's start item begins at stage N (1-12)\n"
+    "                 instead of stage 1\n"
     "\n"
     "Prints \"end frame=F exit=C\" when the game ends. Exit status: 0 after a\n"
     "normal end, 1 when the game could not start, 2 for a bad command line\n"
@@ -55,7 +63,11 @@ struct Run {
     std::filesystem::path outDir;
     int frames = 0;
     int presented = 0;  // frames presented so far
+    bool objects = false;
 };
+
+// The stage the title menu's start item begins at (1: the game's own).
+int startStage = 1;
 
 // Holds the keys the script gives for presented frame `frame`.
 void ApplyKeysFor(Run& run, int frame) {
@@ -76,6 +88,24 @@ void Snap(const Run& run, int frame) {
     std::printf("frame=%d scene=%d stage=%d", frame, currentScene, currentStage);
     if (playerObject) std::printf(" player=%.2f,%.2f state=%d", playerObject->x, playerObject->y, playerObject->state);
     std::printf("\n");
+    if (!run.objects) return;
+    for (const GameObject* record = objectListHead; record; record = record->next)
+        std::printf("obj kind=%d x=%.2f y=%.2f state=%d\n", record->kind, record->x, record->y, record->state);
+}
+
+// The title menu as the game runs it; when its start item has just chosen
+// stage 1, the run goes on at startStage with the area and the tune that a
+// play from the first stage would have brought there. The stage load itself
+// steps the area and changes the tune at stages 5 and 9.
+void TitleMenuStartingAtStage() {
+    SceneTitleMenu();
+    if (currentScene != SCENE_STAGE_LOAD || currentStage != 1) return;
+    currentStage = startStage;
+    currentArea = startStage <= 5 ? 1 : startStage <= 9 ? 2 : 3;
+    if (currentArea > 1 && startStage != 9) {
+        StopMusicPlayback();
+        PlayMusicFile(currentArea == 2 ? "./Material/BGM/area2.mp3" : "./Material/BGM/area3.mp3", PLAY_LOOP);
+    }
 }
 
 bool OnFramePresented(int presentedFrames, void* context) {
@@ -121,6 +151,10 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
+        if (option == "--objects") {
+            run.objects = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage(("missing value after " + option).c_str());
         const char* value = argv[++i];
         if (option == "--dir") dir = value;
@@ -132,6 +166,10 @@ int main(int argc, char** argv) {
             if (!ParseSnaps(value, run.snaps)) return Usage("--snap wants frame numbers from 1, separated by commas");
         } else if (option == "--seed") {
             if (!ParseCount(value, 1, INT64_MAX, seed)) return Usage("--seed wants a whole number from 1");
+        } else if (option == "--stage") {
+            long long stage;
+            if (!ParseCount(value, 1, 12, stage)) return Usage("--stage wants a stage number from 1 to 12");
+            startStage = static_cast<int>(stage);
         } else {
             return Usage(("unknown option " + option).c_str());
         }
@@ -171,6 +209,8 @@ int main(int argc, char** argv) {
     options.hookContext = &run;
     ConfigureKitStart(options);
     ApplyKeysFor(run, 1);
+    // Only the runner's table entry changes: the game's menu is left as it is.
+    if (startStage != 1) sceneTable[SCENE_TITLE_MENU] = TitleMenuStartingAtStage;
 
     int exitCode = RunProgram();
     std::printf("end frame=%d exit=%d\n", run.presented, exitCode);
