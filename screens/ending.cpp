@@ -1,5 +1,5 @@
 // Placeholder ending until it is built: straight back to the title menu.
-#include "screens/screens.h"
+#include "screens/ending.h"
 #include "shell/frame_loop.h"
 
 void SceneEnding() { currentScene = SCENE_TITLE_MENU; }

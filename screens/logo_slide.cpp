@@ -1,6 +1,8 @@
 // Two logos sliding apart out of the screen's middle line, each hidden on
 // the far side of it by its own clip rectangle.
-#include "screens/screens.h"
+#include "screens/logo_slide.h"
+
+#include "screens/centring.h"
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 

@@ -1,6 +1,10 @@
 // The third logo shrinking into its place from 6.4 times its size, then the
 // title music.
-#include "screens/screens.h"
+#include "screens/logo_zoom.h"
+
+#include "platform/kit.h"
+#include "screens/centring.h"
+#include "screens/logo_slide.h"
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 

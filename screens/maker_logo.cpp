@@ -1,12 +1,15 @@
 // The maker logo: half a sine wave of brightness, clipped at full, with the
 // maker's voice the first time it clips.
+#include "screens/maker_logo.h"
+
 #include <cmath>
 #include <cstdlib>
 
-#include "screens/screens.h"
+#include "platform/kit.h"
+#include "screens/centring.h"
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
 
 int logoBrightness = 0;
 double logoFrames = 0;

@@ -1,10 +1,14 @@
 // The title menu: start, manual, end, with the help lines at the bottom.
-#include "screens/screens.h"
+#include "screens/title_menu.h"
+
+#include "platform/kit.h"
+#include "screens/centring.h"
+#include "screens/logo_slide.h"
 #include "shell/asset_slots.h"
+#include "shell/fonts_colors.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
-#include "shell/shared_resources.h"
 
 int menuCursor = 0;
 
@@ -28,7 +32,7 @@ const char* const menuHelpLines[2] = {
     "\x83" "A\x83N\x83V\x83\x87\x83\x93\x83p\x83Y\x83\x8B",
 };
 
-void DrawMenuItems(const char* const* items, int x) {
+static void DrawMenuItems(const char* const* items, int x) {
     int selected = menuCursor;
     for (int i = 0; i < 3; ++i) {
         ColorValue color = i == selected ? colorRed : colorWhite;
@@ -39,7 +43,7 @@ void DrawMenuItems(const char* const* items, int x) {
 // A press moves at once; held on, the button moves again in its 31st frame
 // and then every 4th, as the counter falls back to 27. With both held the
 // cursor stays put.
-void MoveMenuCursor() {
+static void MoveMenuCursor() {
     upHoldFrames = previousButtons[0] != 0 && buttonUp != 0 ? upHoldFrames + 1 : 0;
     downHoldFrames = previousButtons[1] != 0 && buttonDown != 0 ? downHoldFrames + 1 : 0;
 

@@ -1,6 +1,7 @@
 // The title picture standing still, then breaking into its 300 pieces, which
 // are thrown up and sideways and fall off the screen.
-#include "screens/screens.h"
+#include "screens/title_shatter.h"
+
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 
@@ -12,7 +13,7 @@ TitleShard* shatterPieces = nullptr;
 constexpr int SHATTER_STILL_FRAMES = 55;
 constexpr int SHATTER_LAST_FLIGHT_FRAME = 174;
 
-void BuildTitleShards() {
+static void BuildTitleShards() {
     shatterPieces = new TitleShard[TITLE_SHARD_COUNT];
     for (int row = 0; row < 15; ++row) {
         for (int column = 0; column < 20; ++column) {

@@ -1,5 +1,5 @@
 // The three fonts and three colours every scene draws its texts with.
-#include "shell/shared_resources.h"
+#include "shell/fonts_colors.h"
 
 FontHandle fontLarge = -1;
 FontHandle fontSmall = -1;

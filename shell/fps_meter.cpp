@@ -1,6 +1,9 @@
 // The frame-rate figure in the top-left corner: the average of the last 60
 // frame times, recomputed once every 60 presented frames.
-#include "shell/shared_resources.h"
+#include "shell/fps_meter.h"
+
+#include "platform/kit.h"
+#include "shell/fonts_colors.h"
 
 int frameCounter = 0;
 int fpsFrameTimes[60] = {};

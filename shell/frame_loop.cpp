@@ -5,7 +5,9 @@
 #include "platform/kit.h"
 #include "shell/asset_slots.h"
 #include "shell/input.h"
-#include "shell/shared_resources.h"
+#include "shell/fonts_colors.h"
+#include "shell/fps_meter.h"
+#include "shell/trig_tables.h"
 
 SceneId currentScene = SCENE_LOGO;
 int lastFrameTime = 0;
@@ -38,7 +40,7 @@ void InitGame() {
     currentScene = SCENE_LOGO;
 }
 
-void RunMainLoop() {
+void RunMainLoop(const SceneFunction scenes[SCENE_COUNT]) {
     fpsLastTime = GetTickMilliseconds(0);
     if (ProcessMessage() != 0) return;
     bool firstPass = true;
@@ -49,7 +51,7 @@ void RunMainLoop() {
         // The stage load draws nothing: the frame of the pass before stays in
         // the back buffer and is the one presented after the load.
         if (currentScene != SCENE_STAGE_LOAD) ClearScreen();
-        sceneTable[currentScene]();
+        scenes[currentScene]();
         // The pass that chose the stage load presents nothing and reads no
         // input, so the press that chose it reaches the loading pass.
         if (currentScene != SCENE_STAGE_LOAD) {

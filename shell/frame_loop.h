@@ -1,4 +1,5 @@
-// The program's heartbeat: start-up, the frame loop and the scene table.
+// The program's heartbeat: the game's start-up and the frame loop over a
+// table of scenes.
 #pragma once
 
 using SceneId = int;
@@ -19,11 +20,9 @@ constexpr SceneId SCENE_ENDING = 12;
 constexpr int SCENE_COUNT = 13;
 
 using SceneFunction = void (*)();
-extern SceneFunction sceneTable[SCENE_COUNT];
 extern SceneId currentScene;
 extern int lastFrameTime;
 
-// The program from the question box to shutdown; the process's exit code.
-int RunProgram();
 void InitGame();
-void RunMainLoop();
+// Runs scenes[currentScene] once a pass until the game ends.
+void RunMainLoop(const SceneFunction scenes[SCENE_COUNT]);

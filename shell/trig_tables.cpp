@@ -2,7 +2,7 @@
 // orbiting held items.
 #include <cmath>
 
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
 
 double* sineTable = nullptr;
 double* cosineTable = nullptr;

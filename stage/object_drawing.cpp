@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "shell/asset_slots.h"
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
 #include "stage/world_drawing.h"
 
 DrawFunction drawKindTable[DRAW_KIND_COUNT] = {

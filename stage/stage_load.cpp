@@ -7,6 +7,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
+#include "shell/return_to_title.h"
 #include "stage/path_search.h"
 #include "stage/stage_files.h"
 #include "stage/stage_scenes.h"

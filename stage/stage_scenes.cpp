@@ -1,10 +1,11 @@
 #include "stage/stage_scenes.h"
 
 #include "shell/asset_slots.h"
+#include "shell/fonts_colors.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
-#include "shell/shared_resources.h"
+#include "shell/return_to_title.h"
 #include "stage/game_object.h"
 #include "stage/stage_load.h"
 #include "stage/world_drawing.h"
@@ -139,20 +140,4 @@ void SceneGameOver() {
     PassOverObjects(gameOverCursor, true);
     DrawTextWithFont(x, CAPTION_Y, GAME_OVER_TEXT, colorWhite, fontLarge, 0, 0);
     EndStageFrame();
-}
-
-void EnterTitleMenu() {
-    PlaySoundHandle(soundHandles[SE_PUSH3], PLAY_BACKGROUND, 1);
-    // Area 1's tune plays on untouched; the later areas give it back.
-    if (currentArea > 1) {
-        StopMusicPlayback();
-        PlayMusicFile("./Material/BGM/area1.mp3", PLAY_LOOP);
-    }
-    SetBlendMode(BLEND_ALPHA, 255);
-    currentScene = SCENE_TITLE_MENU;
-}
-
-void ReturnToTitle() {
-    if (currentKeys[KEY_ESCAPE] != BUTTON_JUST_PRESSED) return;
-    EnterTitleMenu();
 }

@@ -11,7 +11,7 @@
 #include "platform/kit.h"
 #include "platform/kit_control.h"
 #include "screen_run.h"
-#include "screens/screens.h"
+#include "screens/title_shatter.h"
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 

@@ -14,9 +14,39 @@
 
 #include "platform/kit.h"
 #include "platform/kit_control.h"
-#include "screens/screens.h"
+#include "screens/ending.h"
+#include "screens/logo_slide.h"
+#include "screens/logo_zoom.h"
+#include "screens/maker_logo.h"
+#include "screens/manual.h"
+#include "screens/title_menu.h"
+#include "screens/title_shatter.h"
+#include "shell/fps_meter.h"
 #include "shell/frame_loop.h"
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
+
+namespace {
+
+// Where a screen hands over to a stage, the screens' run ends.
+void StageStandIn() { currentScene = SCENE_QUIT; }
+
+}  // namespace
+
+SceneFunction screenScenes[SCENE_COUNT] = {
+    SceneLogo,          // SCENE_LOGO
+    SceneTitleShatter,  // SCENE_TITLE_SHATTER
+    SceneLogoSlide,     // SCENE_LOGO_SLIDE
+    SceneLogoZoom,      // SCENE_LOGO_ZOOM
+    SceneTitleMenu,     // SCENE_TITLE_MENU
+    SceneManual,        // SCENE_MANUAL
+    StageStandIn,       // SCENE_STAGE_LOAD
+    StageStandIn,       // SCENE_STAGE_INTRO
+    StageStandIn,       // SCENE_PLAY
+    StageStandIn,       // SCENE_SEAL_BROKEN
+    StageStandIn,       // SCENE_STAGE_CLEAR
+    StageStandIn,       // SCENE_GAME_OVER
+    SceneEnding,        // SCENE_ENDING
+};
 
 namespace {
 
@@ -198,10 +228,16 @@ void RunFolder::WriteSilentMp3(const std::string& path, int milliseconds) {
 
 int RunWholeProgram(GameRun& run) {
     ConfigureRun(run);
+    if (InitializeKit() != 0) return -1;
+    SelectDrawTarget(TARGET_BACK_BUFFER);
+    InitGame();
+    currentScene = SCENE_LOGO;
     ScriptFirstInput(run);
-    int exitCode = RunProgram();
+    RunMainLoop(screenScenes);
+    ReleaseTrigTables();
+    ShutdownKit();
     ResetKitStartOptions();
-    return exitCode;
+    return 0;
 }
 
 void RunFromScene(GameRun& run, int scene) {
@@ -211,7 +247,8 @@ void RunFromScene(GameRun& run, int scene) {
     InitGame();
     currentScene = scene;
     ScriptFirstInput(run);
-    RunMainLoop();
+    RunMainLoop(screenScenes);
+    ReleaseTrigTables();
     ShutdownKit();
     ResetKitStartOptions();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kit_control.h"
+#include "shell/frame_loop.h"
 
 // A colour as red, green, blue and alpha, 0..255 each.
 struct Rgba {
@@ -54,10 +55,15 @@ struct GameRun {
 // the question box answers No.
 KitStartOptions HeadlessOptions(uint64_t seed);
 
-// The whole program as a player starts it (question answered No): returns the
+// The screens' scenes as the game's table holds them; the stage scenes stand
+// in as a scene that ends the run. A test may put its own scene in for a
+// while.
+extern SceneFunction screenScenes[SCENE_COUNT];
+
+// The screens from the maker logo on, as the program starts them: returns the
 // exit code.
 int RunWholeProgram(GameRun& run);
-// The game from the given scene on, after the game's own start-up.
+// The screens from the given scene on, after the game's own start-up.
 void RunFromScene(GameRun& run, int scene);
 
 // Puts every global of the opening and the title menu, and the frame-rate

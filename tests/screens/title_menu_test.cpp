@@ -11,11 +11,11 @@
 #include "platform/kit.h"
 #include "platform/kit_control.h"
 #include "screen_run.h"
-#include "screens/screens.h"
+#include "screens/title_menu.h"
 #include "shell/asset_slots.h"
+#include "shell/fonts_colors.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
-#include "shell/shared_resources.h"
 
 namespace {
 
@@ -211,8 +211,8 @@ TEST(TitleMenuTest, ButtonAActsOnTheCursorAsItStandsAfterTheMove) {
         {"up and A together: the end", {{SCAN_UP, 3, 3}, {SCAN_Z, 3, 3}}, SCENE_QUIT, 2, SE_PUSH3, true},
     };
     const int menuSounds[] = {SE_PUSH1, SE_PUSH2, SE_PUSH3, SE_SELECT};
-    SceneFunction realLoad = sceneTable[SCENE_STAGE_LOAD];
-    sceneTable[SCENE_STAGE_LOAD] = RecordStageLoad;
+    SceneFunction realLoad = screenScenes[SCENE_STAGE_LOAD];
+    screenScenes[SCENE_STAGE_LOAD] = RecordStageLoad;
     for (const Choice& c : choices) {
         stageAtLoad = areaAtLoad = -1;
         currentStage = 7;  // as if a game had reached stage 7 before
@@ -244,7 +244,7 @@ TEST(TitleMenuTest, ButtonAActsOnTheCursorAsItStandsAfterTheMove) {
             EXPECT_EQ(stageAtLoad, -1) << c.name;
         }
     }
-    sceneTable[SCENE_STAGE_LOAD] = realLoad;
+    screenScenes[SCENE_STAGE_LOAD] = realLoad;
 }
 
 TEST(TitleMenuTest, EndItemEndsTheProgramWithCodeZeroAfterItsFrame) {

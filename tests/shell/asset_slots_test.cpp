@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "headless_kit.h"
 #include "platform/kit_fixture.h"
 #include "shell/asset_slots.h"
+#include "support/headless_kit.h"
 
 namespace {
 

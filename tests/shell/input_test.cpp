@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "headless_kit.h"
 #include "shell/input.h"
+#include "support/headless_kit.h"
 
 namespace {
 

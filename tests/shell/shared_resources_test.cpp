@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "headless_kit.h"
-#include "shell/shared_resources.h"
+#include "shell/fonts_colors.h"
+#include "shell/fps_meter.h"
+#include "shell/trig_tables.h"
+#include "support/headless_kit.h"
 
 namespace {
 
@@ -49,7 +51,8 @@ std::vector<uint16_t> FigureDrawn(const char* text) {
 
 TEST(FpsMeter, FigureAppearsAtThe60thFrameAndChangesOnlyEvery60) {
     // Frames 1-60 take 16 ms, 61-130 take 17 ms; the scene itself draws nothing.
-    SceneSwap swap;
+    SceneFunction scenes[SCENE_COUNT] = {};
+    SceneSwap swap(scenes);
     int pass = 0;
     swap.Set(SCENE_LOGO, [&] {
         AdvanceVirtualClock(++pass <= 60 ? 16 : 17);
@@ -64,7 +67,7 @@ TEST(FpsMeter, FigureAppearsAtThe60thFrameAndChangesOnlyEvery60) {
         if (frame == 60) figure62 = FigureDrawn("FPS:62.5");
         if (frame == 120) figure58 = FigureDrawn("FPS:58.8");
     });
-    ASSERT_EQ(RunProgram(), 0);
+    ASSERT_EQ(RunSceneTable(scenes), 0);
     ASSERT_EQ(pass, 130);
 
     for (int frame = 1; frame < 60; ++frame) {

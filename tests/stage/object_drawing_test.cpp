@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "shell/trig_tables.h"
 #include "stage/object_drawing.h"
 #include "stage_fixture.h"
 

@@ -20,7 +20,6 @@
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
-#include "shell/shared_resources.h"
 #include "stage/game_object.h"
 #include "stage/stage_files.h"
 #include "stage/stage_load.h"
@@ -233,6 +232,24 @@ inline const std::vector<ObjectLine>& DefaultObjects() {
     return objects;
 }
 
+// The stage's scenes as the game's table holds them; the others stand still.
+inline void StandStill() {}
+inline SceneFunction stageScenes[SCENE_COUNT] = {
+    StandStill,       // SCENE_LOGO
+    StandStill,       // SCENE_TITLE_SHATTER
+    StandStill,       // SCENE_LOGO_SLIDE
+    StandStill,       // SCENE_LOGO_ZOOM
+    StandStill,       // SCENE_TITLE_MENU
+    StandStill,       // SCENE_MANUAL
+    SceneStageLoad,   // SCENE_STAGE_LOAD
+    SceneStageIntro,  // SCENE_STAGE_INTRO
+    ScenePlay,        // SCENE_PLAY
+    SceneSealBroken,  // SCENE_SEAL_BROKEN
+    SceneStageClear,  // SCENE_STAGE_CLEAR
+    SceneGameOver,    // SCENE_GAME_OVER
+    StandStill,       // SCENE_ENDING
+};
+
 }  // namespace stage_fixture
 
 // Starts the kit once per test program in a fresh run-time folder, and puts
@@ -307,7 +324,7 @@ protected:
         buttonA = a;
         currentKeys[KEY_ESCAPE] = static_cast<unsigned char>(escape);
         if (currentScene != SCENE_STAGE_LOAD) ClearScreen();
-        sceneTable[currentScene]();
+        stage_fixture::stageScenes[currentScene]();
     }
 
     static bool Is(int x, int y, stage_fixture::Rgb color) { return BackBufferPixel(x, y) == stage_fixture::Pixel565(color); }

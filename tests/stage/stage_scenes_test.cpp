@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstring>
 
+#include "shell/fonts_colors.h"
 #include "stage_fixture.h"
 
 using namespace stage_fixture;

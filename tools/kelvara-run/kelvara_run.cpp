@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "input_script.h"
+#include "game/program.h"
 #include "platform/kit.h"
 #include "platform/kit_control.h"
 #include "shell/frame_loop.h"

@@ -1,3 +1,3 @@
-#include "shell/frame_loop.h"
+#include "game/program.h"
 
 int main() { return RunProgram(); }

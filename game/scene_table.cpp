@@ -1,7 +1,15 @@
 // Every scene of the game by its number; the frame loop calls the entry of
 // currentScene once per pass.
-#include "screens/screens.h"
-#include "shell/frame_loop.h"
+#include "game/scene_table.h"
+
+#include "screens/ending.h"
+#include "screens/logo_slide.h"
+#include "screens/logo_zoom.h"
+#include "screens/maker_logo.h"
+#include "screens/manual.h"
+#include "screens/title_menu.h"
+#include "screens/title_shatter.h"
+#include "stage/stage_load.h"
 #include "stage/stage_scenes.h"
 
 SceneFunction sceneTable[SCENE_COUNT] = {

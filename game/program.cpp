@@ -1,13 +1,13 @@
 // The program from the start-up question to shutdown.
+#include "game/program.h"
+
+#include "game/scene_table.h"
 #include "platform/kit.h"
+#include "shell/fps_meter.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
 
-namespace {
-
-// Everything that is zero (or first) at program start, so a second run in the
-// same process starts as the first did.
 void ResetProgramState() {
     ReleaseTrigTables();
     ResetFpsMeter();
@@ -16,8 +16,6 @@ void ResetProgramState() {
     currentStage = 1;
     currentArea = 1;
 }
-
-}  // namespace
 
 int RunProgram() {
     ResetProgramState();
@@ -31,7 +29,7 @@ int RunProgram() {
     if (InitializeKit() == -1) return -1;
     SelectDrawTarget(TARGET_BACK_BUFFER);
     InitGame();
-    RunMainLoop();
+    RunMainLoop(sceneTable);
     ReleaseTrigTables();
     ShutdownKit();
     return 0;

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "headless_kit.h"
+#include "game/program.h"
+#include "game/scene_table.h"
+#include "shell/fps_meter.h"
 #include "shell/input.h"
-#include "shell/shared_resources.h"
+#include "shell/trig_tables.h"
+#include "support/headless_kit.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ TEST(FrameLoop, SleepsWhatIsLeftOf16MillisecondsSinceThePreviousSleep) {
     // the work, never a negative amount.
     const std::vector<Pass> passes = {{0, 0}, {5, 11}, {20, 0}, {16, 0}, {0, 16}, {15, 1}, {17, 0}, {1, 15}};
     std::vector<int> sleptAfterFrame;
-    SceneSwap swap;
+    SceneSwap swap(sceneTable);
     size_t pass = 0;
     swap.Set(SCENE_LOGO, [&] {
         AdvanceVirtualClock(passes[pass].workMs);
@@ -47,7 +50,7 @@ TEST(FrameLoop, EndsAfterThePassThatQuitsOrClosesTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneSwap swap;
+        SceneSwap swap(sceneTable);
         int calls = 0;
         swap.Set(SCENE_LOGO, [&] {
             if (++calls == 3) c.endInPass3();
@@ -62,14 +65,14 @@ TEST(FrameLoop, EndsAfterThePassThatQuitsOrClosesTheWindow) {
 }
 
 TEST(FrameLoop, WindowGoneBeforeTheLoopRunsNoPass) {
-    SceneSwap swap;
+    SceneSwap swap(sceneTable);
     int calls = 0;
     swap.Set(SCENE_LOGO, [&] { ++calls; });
     ConfigureHeadlessKit();
     ASSERT_EQ(InitializeKit(), 0);
     InitGame();
     RequestWindowClose();
-    RunMainLoop();
+    RunMainLoop(sceneTable);
     ShutdownKit();
     EXPECT_EQ(calls, 0);
 }
@@ -88,7 +91,7 @@ TEST(FrameLoop, F12DownOrHeldEndsTheGameBeforeTheNextScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneSwap swap;
+        SceneSwap swap(sceneTable);
         int calls = 0;
         swap.Set(SCENE_LOGO, [&] {
             if (++calls != c.pressInPass) return;
@@ -105,7 +108,7 @@ TEST(FrameLoop, F12DownOrHeldEndsTheGameBeforeTheNextScene) {
 }
 
 TEST(FrameLoop, StageLoadPassPresentsTheFrameOfThePassBefore) {
-    SceneSwap swap;
+    SceneSwap swap(sceneTable);
     struct Seen {
         int frameCounter, buttonA, presented, slept;
         bool drawingKept;
@@ -152,7 +155,7 @@ TEST(FrameLoop, StageLoadPassPresentsTheFrameOfThePassBefore) {
 }
 
 TEST(FrameLoop, SecondRunStartsAsTheFirst) {
-    SceneSwap swap;
+    SceneSwap swap(sceneTable);
     std::vector<int> firstPassFrameCounter, firstPassAverage, firstPassLastFrameTime;
     int calls = 0;
     swap.Set(SCENE_LOGO, [&] {
@@ -180,7 +183,7 @@ TEST(FrameLoop, SecondRunStartsAsTheFirst) {
 }
 
 TEST(FrameLoop, KitThatCannotStartEndsTheProgramWithMinusOneBeforeAnyPass) {
-    SceneSwap swap;
+    SceneSwap swap(sceneTable);
     int calls = 0;
     swap.Set(SCENE_LOGO, [&] { ++calls; });
     // A real start on a display driver that does not exist.

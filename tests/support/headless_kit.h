@@ -1,5 +1,5 @@
-// Starting the real kit headless for the shell's tests, and putting test
-// scenes into the scene table for one test.
+// Starting the real kit headless, running the frame loop over a table of
+// scenes, and putting test scenes into such a table for one test.
 #pragma once
 
 #include <functional>
@@ -21,14 +21,20 @@ void HoldKeys(std::initializer_list<int> scanCodes, int padBits = 0);
 // Whether any pixel of the rectangle [x1, x2) x [y1, y2) is not black.
 bool AnyPixelLit(int x1, int y1, int x2, int y2);
 
-// Test scenes in the table for the lifetime of the object; the game's own
-// scenes come back after.
+// The shell's share of the program: the kit started as configured, the
+// game's start-up and the frame loop over the table, then shutdown. Returns
+// -1 when the kit cannot start, 0 otherwise.
+int RunSceneTable(const SceneFunction table[SCENE_COUNT]);
+
+// Test scenes in the table for the lifetime of the object; the scenes the
+// table held come back after. One at a time.
 class SceneSwap {
 public:
-    SceneSwap();
+    explicit SceneSwap(SceneFunction (&table)[SCENE_COUNT]);
     ~SceneSwap();
     void Set(SceneId scene, std::function<void()> body);
 
 private:
-    SceneFunction saved[SCENE_COUNT];
+    SceneFunction* table_;
+    SceneFunction saved_[SCENE_COUNT];
 };

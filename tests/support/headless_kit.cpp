@@ -1,6 +1,9 @@
-#include "headless_kit.h"
+#include "support/headless_kit.h"
 
 #include <utility>
+
+#include "shell/fps_meter.h"
+#include "shell/trig_tables.h"
 
 namespace {
 
@@ -55,13 +58,27 @@ bool AnyPixelLit(int x1, int y1, int x2, int y2) {
     return false;
 }
 
-SceneSwap::SceneSwap() {
-    for (int i = 0; i < SCENE_COUNT; ++i) saved[i] = sceneTable[i];
+int RunSceneTable(const SceneFunction table[SCENE_COUNT]) {
+    ReleaseTrigTables();
+    ResetFpsMeter();
+    lastFrameTime = 0;
+    currentScene = SCENE_LOGO;
+    if (InitializeKit() == -1) return -1;
+    SelectDrawTarget(TARGET_BACK_BUFFER);
+    InitGame();
+    RunMainLoop(table);
+    ReleaseTrigTables();
+    ShutdownKit();
+    return 0;
+}
+
+SceneSwap::SceneSwap(SceneFunction (&table)[SCENE_COUNT]) : table_(table) {
+    for (int i = 0; i < SCENE_COUNT; ++i) saved_[i] = table_[i];
 }
 
 SceneSwap::~SceneSwap() {
     for (int i = 0; i < SCENE_COUNT; ++i) {
-        sceneTable[i] = saved[i];
+        table_[i] = saved_[i];
         sceneBodies[i] = nullptr;
     }
     presentedHook = nullptr;
@@ -70,5 +87,5 @@ SceneSwap::~SceneSwap() {
 
 void SceneSwap::Set(SceneId scene, std::function<void()> body) {
     sceneBodies[scene] = std::move(body);
-    sceneTable[scene] = trampolinesFor(scene, std::make_integer_sequence<int, SCENE_COUNT>{});
+    table_[scene] = trampolinesFor(scene, std::make_integer_sequence<int, SCENE_COUNT>{});
 }

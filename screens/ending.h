@@ -1,0 +1,4 @@
+// The ending after the twelfth stage: the credits.
+#pragma once
+
+void SceneEnding();
