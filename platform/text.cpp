@@ -56,6 +56,9 @@ std::vector<std::unique_ptr<Font>> fonts;  // indexed by handle
 std::unique_ptr<Font> builtinFont;
 bool builtinFontTried = false;
 bool ttfStarted = false;
+// fontconfig's configuration is loaded at the first face chosen and kept
+// until the fonts are released, so no process ends holding it.
+bool fontconfigStarted = false;
 
 Font* FindFont(FontHandle handle) {
     if (handle < 0 || static_cast<size_t>(handle) >= fonts.size()) return nullptr;
@@ -86,6 +89,7 @@ bool ShowsJapanese(FcPattern* font) {
 // best fixed-pitch face, then its best face of any kind.
 bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
     if (!FcInit()) return false;
+    fontconfigStarted = true;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -472,6 +476,10 @@ void ReleaseAllFonts() {
     if (ttfStarted) {
         TTF_Quit();
         ttfStarted = false;
+    }
+    if (fontconfigStarted) {
+        FcFini();
+        fontconfigStarted = false;
     }
 }
 

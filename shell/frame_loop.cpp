@@ -29,6 +29,9 @@ void PaceFrame(bool firstPass) {
 }  // namespace
 
 void InitGame() {
+    // A second start in one process (the tests make many) builds the tables
+    // afresh rather than leaving the old ones behind.
+    ReleaseTrigTables();
     sineTable = BuildSineTable();
     cosineTable = BuildCosineTable();
     CreateFonts();
