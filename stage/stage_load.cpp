@@ -35,6 +35,15 @@ void AnchorParallax() {
     parallaxPrevY = playerObject->y;
 }
 
+// No stage runs without its files and its player: tell the player and go
+// back to the title menu. True when the stage was left.
+bool LeaveBrokenStage() {
+    if (stageFileError.empty() && playerObject != nullptr) return false;
+    ShowErrorMessage("Kelvara", stageFileError.empty() ? "The stage has no player." : stageFileError.c_str());
+    EnterTitleMenu();
+    return true;
+}
+
 }  // namespace
 
 void SceneStageLoad() {
@@ -48,13 +57,7 @@ void SceneStageLoad() {
     LoadObjectFile(path);
     LinkObjectsAndSnapshot();
 
-    // No stage runs without its files and its player: tell the player and go
-    // back to the title menu.
-    if (!stageFileError.empty() || playerObject == nullptr) {
-        ShowErrorMessage("Kelvara", stageFileError.empty() ? "The stage has no player." : stageFileError.c_str());
-        EnterTitleMenu();
-        return;
-    }
+    if (LeaveBrokenStage()) return;
 
     AnchorParallax();
 
@@ -113,7 +116,10 @@ void CheckRetry() {
     currentScene = SCENE_STAGE_INTRO;
     sceneFrames = 0;
 
-    // Opened doors, destroyed barricades and the broken seal block again.
+    // Opened doors, destroyed barricades and the broken seal block again. An
+    // obstacle map gone since the load would open every wall instead.
+    stageFileError.clear();
     ReadObstacleMap();
     BuildPathGrid();
+    LeaveBrokenStage();
 }

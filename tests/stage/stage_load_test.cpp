@@ -203,6 +203,30 @@ TEST_F(RetryTest, RetryStandsTheStageUpAgainFromEveryRunningScene) {
     }
 }
 
+// An obstacle map deleted while the stage runs: the retry reports it as the
+// load would and leaves for the title menu instead of playing on wall-less.
+TEST_F(RetryTest, RetryWithoutItsObstacleMapReportsAndReturnsToTheTitleMenu) {
+    std::filesystem::remove(root() / "data/map/JMapData01.txt");
+    const size_t logBefore = ReadLog().size();
+    SetBlendMode(BLEND_NONE, 255);
+    currentScene = SCENE_PLAY;
+
+    RunFrame(BUTTON_JUST_PRESSED);
+
+    EXPECT_EQ(currentScene, SCENE_TITLE_MENU);
+    EXPECT_EQ(CurrentDrawState().blendMode, BLEND_ALPHA);
+    const std::string told = ReadLog().substr(logBefore);
+    EXPECT_NE(told.find("Kelvara: cannot open ./data/map/JMapData01.txt"), std::string::npos) << told;
+    EXPECT_EQ(stageFileError, "cannot open ./data/map/JMapData01.txt");
+
+    // With the file back, the next retry's report is clean again.
+    WriteStage(root(), 1, WalledTiles(), WalledTiles(), DefaultObjects());
+    currentScene = SCENE_PLAY;
+    RunFrame(BUTTON_JUST_PRESSED);
+    EXPECT_EQ(currentScene, SCENE_STAGE_INTRO);
+    EXPECT_EQ(stageFileError, "");
+}
+
 TEST_F(RetryTest, WithoutAFreshPressNothingIsRebuilt) {
     currentScene = SCENE_PLAY;
     GameObject* player = playerObject;
