@@ -17,6 +17,9 @@ std::list<GameObject*> barricadeList;
 
 GameObject* ResetObject() { return new GameObject{}; }
 
+// The copy keeps its source's prev and next until it is linked in: every
+// insertion (InsertObjectByLayer, the retry's rebuild) sets both links, the
+// null at either end included, and the snapshot clears them.
 GameObject* CopyObject(const GameObject* source) { return new GameObject(*source); }
 
 void InsertObjectByLayer(GameObject* record) {
