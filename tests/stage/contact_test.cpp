@@ -19,6 +19,8 @@ struct ReachCase {
     enum { NOTHING, DEFEAT, HIT } outcome;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
 class ContactReach : public ContactTest, public ::testing::WithParamInterface<ReachCase> {};
 
 // Holds the weapon of the given item kind as a picked-up overlay.

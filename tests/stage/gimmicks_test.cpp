@@ -19,6 +19,8 @@ struct ReachCase {
     bool acts;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
 class GimmickReach : public ContactTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(GimmickReach, ActsOnlyWithinItsDistance) {
@@ -86,6 +88,8 @@ struct DoorCase {
     double playerDx;       // the player's x from 400
     bool blocked, key, opens;
 };
+
+void PrintTo(const DoorCase& c, std::ostream* out) { *out << c.name; }
 
 class LockedDoor : public ContactTest, public ::testing::WithParamInterface<DoorCase> {};
 
