@@ -28,8 +28,16 @@ void ColorComponents(unsigned int color, int* red, int* green, int* blue);
 // matched regardless of case, as the game's original platform did.
 std::string ResolvePath(const char* path);
 
-// One line in Log.txt, in the folder the program started in.
+// One line in Log.txt, in the folder the program started in; on standard
+// error when Log.txt cannot be written.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line said before the kit starts (the start-up question's): held until
+// the start makes Log.txt fresh and written first in it, so a copy that never
+// starts leaves the running copy's Log.txt alone.
+void LogLineAtStart(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A message box owned by no window, or standard error where no display can
+// show one; Log.txt is not touched.
+void TellWithoutLog(const char* title, const char* text);
 
 // Text: releases every font (called by ShutdownKit).
 void ReleaseAllFonts();

@@ -2,6 +2,7 @@
 // the game cannot go on from.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -62,18 +63,36 @@ using namespace kit;
 int AskYesNoQuestion(const char16_t* caption, const char16_t* text) {
     int configured = KitQuestionAnswer();
     if (configured != -2) return configured;
-    if (!CanShowBoxes()) return -1;
     std::string title = Utf16ToUtf8(caption), message = Utf16ToUtf8(text);
+    if (!CanShowBoxes()) {
+        LogLineAtStart("The question \"%s\" could not be shown (no display); the game starts in full screen",
+                       message.c_str());
+        return -1;
+    }
+    // The buttons speak the question's language.
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {0, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "\xE3\x81\xAF\xE3\x81\x84"},             // hai
+        {0, 0, "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88"},                                   // iie
     };
     SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
                               2, buttons, nullptr};
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        LogLineAtStart("The question \"%s\" could not be shown (%s); the game starts in full screen",
+                       message.c_str(), SDL_GetError());
+        return -1;
+    }
     return chosen == 1 ? 1 : chosen == 0 ? 0 : -1;
 }
+
+namespace kit {
+
+void TellWithoutLog(const char* title, const char* text) {
+    if (CanShowBoxes() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0) return;
+    std::fprintf(stderr, "%s: %s\n", title, text);
+}
+
+}  // namespace kit
 
 void ShowErrorMessage(const char* title, const char* text) {
     LogLine("%s: %s", title ? title : "", text ? text : "");

@@ -196,7 +196,12 @@ int SetScreenMode(int width, int height, int colorBits, int /*refreshRate*/) {
 int InitializeKit() {
     if (kitRunning) return 0;
     active = configured;
-    if (!active.headless && !ClaimInstance()) return -1;
+    // A second copy ends at once but says why, and keeps off the running
+    // copy's Log.txt.
+    if (!active.headless && !ClaimInstance()) {
+        TellWithoutLog(caption.c_str(), "Kelvara is already running.");
+        return -1;
+    }
     OpenLog();
     SetDriverHints(active.headless);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -16,12 +16,17 @@ TEST_F(KitStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
     SetMainWindowCaption(caption.c_str());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The second copy: waits for the first to be up, then tries to start.
+        // The second copy: waits for the first to be up, then tries to start,
+        // with its standard error into the pipe (no display: no box).
         char byte;
         close(ready[1]);
+        close(said[0]);
+        dup2(said[1], 2);
         if (read(ready[0], &byte, 1) != 1) _exit(2);
         KitStartOptions options;
         options.virtualClock = true;
@@ -29,17 +34,27 @@ TEST_F(KitStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
         _exit(InitializeKit() == -1 ? 0 : 1);
     }
     close(ready[0]);
+    close(said[1]);
     KitStartOptions options;  // a player's start, but on the test's display driver
     options.virtualClock = true;
     options.scriptedInput = true;
     ConfigureKitStart(options);
     ASSERT_EQ(InitializeKit(), 0);
+    LoadImageFile("missing.png", 0);  // a line of the running copy's own
+    const std::vector<std::string> logBefore = LogLines();
+    ASSERT_EQ(logBefore.size(), 1u);
     ASSERT_EQ(write(ready[1], "g", 1), 1);
     close(ready[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
+    close(said[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the second copy was not refused";
+    EXPECT_NE(told.find("already running"), std::string::npos) << told;
+    EXPECT_EQ(LogLines(), logBefore) << "the second copy wrote into the running copy's Log.txt";
 
     // Stopping frees the claim for the next start.
     ShutdownKit();
@@ -137,12 +152,42 @@ TEST_F(KitStartTest, RandomNumbersArePinnedForASeedAndUniform) {
 
 TEST_F(KitStartTest, TheQuestionBoxAnswersAsConfiguredOrCannotShow) {
     EXPECT_EQ(AskYesNoQuestion(u"Screen", u"Full screen?"), -1) << "headless: no box can be shown";
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("\"Full screen?\" could not be shown"), std::string::npos) << LogLines()[0];
+    // Asked before the kit starts (as the game does): the line opens the
+    // fresh Log.txt instead of being wiped by it.
+    ShutdownKit();
+    std::filesystem::remove("Log.txt");
+    EXPECT_EQ(AskYesNoQuestion(u"Screen", u"Windowed?"), -1);
+    EXPECT_FALSE(std::filesystem::exists("Log.txt"));
+    ASSERT_EQ(InitializeKit(), 0);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("\"Windowed?\" could not be shown"), std::string::npos);
+
     for (int answer : {0, 1}) {
         KitStartOptions options = Options();
         options.questionAnswer = answer;
         ConfigureKitStart(options);
         EXPECT_EQ(AskYesNoQuestion(u"Screen", u"Full screen?"), answer);
     }
+}
+
+// A folder where Log.txt cannot be made (a folder stands in its place; the
+// tests run as root, for whom a read-only folder is no obstacle).
+TEST_F(KitStartTest, LinesThatLogTxtCannotTakeGoToStandardError) {
+    ShutdownKit();
+    std::filesystem::remove("Log.txt");
+    std::filesystem::create_directory("Log.txt");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(InitializeKit(), 0);
+    LoadImageFile("missing.png", 0);
+    ShutdownKit();
+    LoadImageFile("missing-after.png", 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Picture missing.png could not be loaded\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("Picture missing-after.png could not be loaded\n"), std::string::npos) << told;
+    std::filesystem::remove("Log.txt");
+    ASSERT_EQ(InitializeKit(), 0);
 }
 
 TEST(Utf16ToUtf8, ConvertsPairsAndReplacesLoneHalves) {
