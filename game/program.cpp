@@ -3,18 +3,18 @@
 
 #include "game/scene_table.h"
 #include "platform/kit.h"
-#include "shell/fps_meter.h"
+#include "screens/screens_reset.h"
 #include "shell/frame_loop.h"
-#include "shell/game_progress.h"
+#include "shell/shell_reset.h"
 #include "shell/trig_tables.h"
+#include "stage/stage_reset.h"
 
 void ResetProgramState() {
+    // Tables a run before left behind; the start-up makes them again.
     ReleaseTrigTables();
-    ResetFpsMeter();
-    lastFrameTime = 0;
-    currentScene = SCENE_LOGO;
-    currentStage = 1;
-    currentArea = 1;
+    ResetShellState();
+    ResetStageState();
+    ResetScreensState();
 }
 
 int RunProgram() {

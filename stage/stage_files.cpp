@@ -188,11 +188,27 @@ GameObject* ReadRecord(FILE* file) {
     return record;
 }
 
-void ApplyStageReferences(GameObject* record) {
+void ClearStageObjects() {
+    ReleaseObjectList();
+    ClearStageReferences();
+    stageObjectCount = 0;
+}
+
+}  // namespace
+
+void ClearStageReferences() {
+    playerObject = nullptr;
+    sealedDoor = nullptr;
+    barricadeList.clear();
+    enemiesLeft = 0;
+}
+
+void NoteStageReference(GameObject* record) {
     switch (record->kind) {
     case DOOR0: sealedDoor = record; break;
     case BARRICADE: barricadeList.push_back(record); break;
     case PLAYER:
+        // A player starts every stage, and every retry, empty-handed.
         playerObject = record;
         record->weaponCode = -1;
         record->shoesCode = -1;
@@ -202,17 +218,6 @@ void ApplyStageReferences(GameObject* record) {
         break;
     }
 }
-
-void ClearStageObjects() {
-    ReleaseObjectList();
-    playerObject = nullptr;
-    sealedDoor = nullptr;
-    barricadeList.clear();
-    enemiesLeft = 0;
-    stageObjectCount = 0;
-}
-
-}  // namespace
 
 void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
     for (int row = 0; row < MAP_SIZE; ++row) {
@@ -247,7 +252,7 @@ void LoadObjectFile(const char* path) {
         GameObject* record = ReadRecord(file.get());
         record->prev = objectListTail;
         objectListTail = record;
-        ApplyStageReferences(record);
+        NoteStageReference(record);
     }
 
     // Every rule of stage play works on the player: a stage without one is

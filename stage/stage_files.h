@@ -37,3 +37,9 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
 // stage with no objects at all: empty list, no player, no counts.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
+
+// The stage's references to its own objects: the player, the sealed door, the
+// barricades and the count of enemies. The load and the retry alike clear
+// them before the stage's objects are made and note each object as it is made.
+void ClearStageReferences();
+void NoteStageReference(GameObject* record);

@@ -86,12 +86,9 @@ void CheckRetry() {
     if (buttonA != BUTTON_JUST_PRESSED) return;
     PlaySoundHandle(soundHandles[SE_PUSH2], PLAY_BACKGROUND, 1);
 
-    enemiesLeft = 0;
     ReleaseObjectList();
     AbortObjectIteration();
-    playerObject = nullptr;
-    sealedDoor = nullptr;
-    barricadeList.clear();
+    ClearStageReferences();
 
     // The objects stand again exactly as the stage was loaded.
     for (int i = 0; i < stageObjectCount; ++i) {
@@ -104,11 +101,7 @@ void CheckRetry() {
             objectListHead = record;
         }
         objectListTail = record;
-
-        if (record->kind >= ENEMY00 && record->kind <= ENEMY06) enemiesLeft += 1;
-        if (record->kind == PLAYER) playerObject = record;
-        if (record->kind == DOOR0) sealedDoor = record;
-        if (record->kind == BARRICADE) barricadeList.push_back(record);
+        NoteStageReference(record);
     }
 
     AnchorParallax();

@@ -19,10 +19,11 @@
 #include "screens/logo_zoom.h"
 #include "screens/maker_logo.h"
 #include "screens/manual.h"
+#include "screens/screens_reset.h"
 #include "screens/title_menu.h"
 #include "screens/title_shatter.h"
-#include "shell/fps_meter.h"
 #include "shell/frame_loop.h"
+#include "shell/shell_reset.h"
 #include "shell/trig_tables.h"
 
 namespace {
@@ -125,7 +126,9 @@ void ConfigureRun(GameRun& run) {
     options.onFramePresented = OnFramePresented;
     options.hookContext = &run;
     ConfigureKitStart(options);
-    ResetScreenState();
+    ResetShellState();
+    ResetScreensState();
+    if (run.prepare) run.prepare();
 }
 
 // What the scene of frame 2 reads is scripted before the first pass.
@@ -251,23 +254,6 @@ void RunFromScene(GameRun& run, int scene) {
     ReleaseTrigTables();
     ShutdownKit();
     ResetKitStartOptions();
-}
-
-void ResetScreenState() {
-    logoBrightness = 0;
-    logoFrames = 0;
-    logoVoicePlayed = 0;
-    shatterFrame = -1;
-    delete[] shatterPieces;
-    shatterPieces = nullptr;
-    upperLogoY = 240;
-    lowerLogoY = 0;
-    logoZoom = 64.0;
-    menuCursor = 0;
-    frameCounter = 0;
-    fpsAverageMs = 0;
-    std::memset(fpsFrameTimes, 0, sizeof fpsFrameTimes);
-    lastFrameTime = 0;
 }
 
 Screen CaptureScreen() {

@@ -47,6 +47,8 @@ struct GameRun {
     uint64_t seed = 12345;
     // The input the scene of frame n (1-based) reads; frame 1 always reads none.
     std::function<void(int frame, FrameInput& input)> input;
+    // Called after the game's globals are reset, before the first pass.
+    std::function<void()> prepare;
     // Called after each presented frame; false ends the run.
     std::function<bool(int frame)> presented;
 };
@@ -65,10 +67,6 @@ extern SceneFunction screenScenes[SCENE_COUNT];
 int RunWholeProgram(GameRun& run);
 // The screens from the given scene on, after the game's own start-up.
 void RunFromScene(GameRun& run, int scene);
-
-// Puts every global of the opening and the title menu, and the frame-rate
-// meter, back to their values at program start.
-void ResetScreenState();
 
 // A copy of the back buffer as a frame left it.
 struct Screen {

@@ -215,11 +215,13 @@ TEST(TitleMenuTest, ButtonAActsOnTheCursorAsItStandsAfterTheMove) {
     screenScenes[SCENE_STAGE_LOAD] = RecordStageLoad;
     for (const Choice& c : choices) {
         stageAtLoad = areaAtLoad = -1;
-        currentStage = 7;  // as if a game had reached stage 7 before
-        currentArea = 2;
         std::vector<int> scenes(10, -2);
         std::map<int, int> bufferStarted;  // by sound, as the last frame left it
         GameRun run;
+        run.prepare = [] {
+            currentStage = 7;  // as if a game had reached stage 7 before
+            currentArea = 2;
+        };
         run.input = Holding(c.holds);
         run.presented = [&](int frame) {
             scenes[frame] = currentScene;

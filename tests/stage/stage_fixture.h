@@ -20,9 +20,11 @@
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
+#include "shell/shell_reset.h"
 #include "stage/game_object.h"
 #include "stage/stage_files.h"
 #include "stage/stage_load.h"
+#include "stage/stage_reset.h"
 #include "stage/stage_scenes.h"
 #include "stage/world_drawing.h"
 
@@ -294,15 +296,8 @@ public:
 
 protected:
     void SetUp() override {
-        ClearInput();
-        currentStage = 1;
-        currentArea = 1;
-        sceneFrames = 0;
-        stageClearBrightness = 255;
-        stageClearX = -480;
-        parallaxOffsetX = parallaxOffsetY = 0;
-        parallaxPrevX = parallaxPrevY = 0;
-        parallaxFrame = parallaxTick = 0;
+        ResetShellState();
+        ResetStageState();
         SetBlendMode(BLEND_NONE, 255);
         SetDrawBrightness(255, 255, 255);
         StopMusicPlayback();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/fps_meter.h"
+#include "shell/shell_reset.h"
 #include "shell/trig_tables.h"
 
 namespace {
@@ -60,9 +60,7 @@ bool AnyPixelLit(int x1, int y1, int x2, int y2) {
 
 int RunSceneTable(const SceneFunction table[SCENE_COUNT]) {
     ReleaseTrigTables();
-    ResetFpsMeter();
-    lastFrameTime = 0;
-    currentScene = SCENE_LOGO;
+    ResetShellState();
     if (InitializeKit() == -1) return -1;
     SelectDrawTarget(TARGET_BACK_BUFFER);
     InitGame();

@@ -1,0 +1,5 @@
+// The screens' globals as at program start.
+#pragma once
+
+// The opening from its first frame, the title menu's cursor on the start item.
+void ResetScreensState();
