@@ -10,21 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/kelvara_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int status;
-    std::string out, err;
-};
+std::string ReadFile(const fs::path& path) { return ReadWholeFile(path); }
 
 class KelvaraRunTest : public ::testing::Test {
 protected:
@@ -42,13 +34,7 @@ protected:
 
     // Runs in the folder game/ under root, or in dir.
     RunResult Run(const std::string& script, const std::string& options, const fs::path& dir = {}) {
-        std::ofstream(root / "script.txt") << script;
-        fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
-        std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
-                              (dir.empty() ? root / "game" : dir).string() + "' --script '" + (root / "script.txt").string() + "' " +
-                              options + " >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
-        int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(root / "out.txt"), ReadFile(root / "err.txt")};
+        return RunKelvaraRun(dir.empty() ? root / "game" : dir, script, options, root);
     }
 };
 

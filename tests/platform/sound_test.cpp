@@ -4,22 +4,13 @@
 #include <thread>
 
 #include "kit_fixture.h"
+#include "support/sound_files.h"
 
 namespace {
 
 // A mono 16-bit WAV of a quiet tone lasting the given milliseconds.
 std::string WriteWav(const std::string& path, int milliseconds) {
-    const int rate = 22050, samples = rate * milliseconds / 1000;
-    std::string data;
-    for (int i = 0; i < samples; ++i) {
-        int16_t v = int16_t((i % 50 < 25) ? 800 : -800);
-        data.append(reinterpret_cast<const char*>(&v), 2);
-    }
-    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream out(path, std::ios::binary);
-    out << "RIFF" << u32(36 + data.size()) << "WAVE" << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate)
-        << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(data.size()) << data;
+    WriteToneWav(path, milliseconds);
     return path;
 }
 

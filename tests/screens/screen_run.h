@@ -10,6 +10,8 @@
 
 #include "platform/kit_control.h"
 #include "shell/frame_loop.h"
+#include "support/headless_kit.h"
+#include "support/test_folder.h"
 
 // A colour as red, green, blue and alpha, 0..255 each.
 struct Rgba {
@@ -17,12 +19,9 @@ struct Rgba {
 };
 
 // A scratch run-time folder; the process works in it until it is destroyed.
-class RunFolder {
+class RunFolder : public TestFolder {
 public:
-    RunFolder();
-    ~RunFolder();
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
+    RunFolder() : TestFolder("kelvara-screens") {}
 
     // Paths as the game spells them, relative to the folder.
     void WritePicture(const std::string& path, int width, int height,
@@ -30,10 +29,6 @@ public:
     void WriteSolidPicture(const std::string& path, int width, int height, Rgba color);
     void WriteSound(const std::string& path, int milliseconds);
     void WriteSilentMp3(const std::string& path, int milliseconds);
-
-private:
-    std::string folder_;
-    std::string previous_;
 };
 
 // The input the scene of a frame should read: keys by set-1 scan code and the
@@ -52,10 +47,6 @@ struct GameRun {
     // Called after each presented frame; false ends the run.
     std::function<bool(int frame)> presented;
 };
-
-// Headless, on the virtual clock, with scripted input and the given seed;
-// the question box answers No.
-KitStartOptions HeadlessOptions(uint64_t seed);
 
 // The screens' scenes as the game's table holds them; the stage scenes stand
 // in as a scene that ends the run. A test may put its own scene in for a

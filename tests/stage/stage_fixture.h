@@ -27,6 +27,9 @@
 #include "stage/stage_reset.h"
 #include "stage/stage_scenes.h"
 #include "stage/world_drawing.h"
+#include "support/headless_kit.h"
+#include "support/picture_files.h"
+#include "support/sound_files.h"
 
 namespace stage_fixture {
 
@@ -49,66 +52,6 @@ inline Rgb ItemCell(int cell) { return {ITEM_BASE.r + 8 * cell, ITEM_BASE.g, ITE
 
 inline uint16_t Pixel565(Rgb c) {
     return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
-}
-
-// ---- A minimal PNG writer: RGBA, stored (uncompressed) deflate blocks. ----
-inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-inline void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-inline void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    PutBig32(out, static_cast<uint32_t>(body.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutBig32(out, Crc32(typed.data(), typed.size()));
-}
-
-// rgba holds width * height * 4 bytes.
-inline void WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
-        raw.insert(raw.end(), rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t at = 0; at < raw.size() || at == 0;) {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(n & 0xFF);
-        z.push_back(n >> 8);
-        z.push_back(~n & 0xFF);
-        z.push_back((~n >> 8) & 0xFF);
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-        at += n;
-        if (last) break;
-    }
-    PutBig32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutBig32(header, width);
-    PutBig32(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", z);
-    PutChunk(png, "IEND", {});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
 }
 
 // A sheet of solid cells laid out left to right, top to bottom. A cell's
@@ -134,21 +77,7 @@ inline void WriteSheet(const std::filesystem::path& path, int columns, int rows,
             p[3] = cell.clearLeft && x % cellWidth < cellWidth / 2 ? 0 : 255;
         }
     }
-    WritePng(path, width, height, rgba);
-}
-
-// About a second of silent MPEG-1 Layer III: 40 frames of 417 bytes
-// (128 kbit/s, 44.1 kHz, mono) whose side information and data are all
-// zero, which decodes as silence.
-inline void WriteTune(const std::filesystem::path& path) {
-    std::vector<uint8_t> frame(417, 0);
-    frame[0] = 0xFF;
-    frame[1] = 0xFB;
-    frame[2] = 0x90;
-    frame[3] = 0xC4;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < 40; ++i) out.write(reinterpret_cast<const char*>(frame.data()), frame.size());
+    WriteRgbaPng(path, width, height, rgba);
 }
 
 inline void WriteMaterial(const std::filesystem::path& root) {
@@ -167,7 +96,7 @@ inline void WriteMaterial(const std::filesystem::path& root) {
     WriteSheet(g / "player.png", 4, 2, 40, 40, player);
     WriteSheet(g / "item.png", 9, 1, 40, 40, items);
     WriteSheet(g / "stageclear.png", 1, 1, 480, 120, {{STAGE_CLEAR_COLOR}});
-    for (const char* tune : {"area1.mp3", "area2.mp3", "area3.mp3"}) WriteTune(root / "material" / "BGM" / tune);
+    for (const char* tune : {"area1.mp3", "area2.mp3", "area3.mp3"}) WriteSilentMp3(root / "material" / "BGM" / tune, 1000);
 }
 
 // ---- Stage files ----
@@ -264,13 +193,7 @@ public:
         stage_fixture::WriteMaterial(root());
         previousFolder() = std::filesystem::current_path();
         std::filesystem::current_path(root());
-        KitStartOptions options;
-        options.headless = true;
-        options.virtualClock = true;
-        options.scriptedInput = true;
-        options.randomSeed = 7;
-        options.questionAnswer = 0;
-        ConfigureKitStart(options);
+        ConfigureKitStart(HeadlessOptions(7));
         ASSERT_EQ(InitializeKit(), 0);
         SelectDrawTarget(TARGET_BACK_BUFFER);
         InitGame();

@@ -29,16 +29,21 @@ constexpr SceneFunction trampolinesFor(int scene, std::integer_sequence<int, Sce
 
 }  // namespace
 
-void ConfigureHeadlessKit(int limit, std::function<void(int)> onPresented) {
-    frameLimit = limit;
-    presentedHook = std::move(onPresented);
-    ResetKitStartOptions();
+KitStartOptions HeadlessOptions(uint64_t seed) {
     KitStartOptions options;
     options.headless = true;
     options.virtualClock = true;
     options.scriptedInput = true;
-    options.randomSeed = 1;
+    options.randomSeed = seed;
     options.questionAnswer = 0;
+    return options;
+}
+
+void ConfigureHeadlessKit(int limit, std::function<void(int)> onPresented) {
+    frameLimit = limit;
+    presentedHook = std::move(onPresented);
+    ResetKitStartOptions();
+    KitStartOptions options = HeadlessOptions(1);
     options.onFramePresented = OnFramePresented;
     ConfigureKitStart(options);
     HoldKeys({});

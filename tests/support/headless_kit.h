@@ -9,6 +9,10 @@
 #include "platform/kit_control.h"
 #include "shell/frame_loop.h"
 
+// Headless, on the virtual clock, with scripted input and the given seed;
+// the question box answers No.
+KitStartOptions HeadlessOptions(uint64_t seed);
+
 // The next InitializeKit starts headless on the virtual clock with scripted
 // input (nothing held), the question answered No and a fixed seed. After each
 // presented frame onPresented runs; the run ends after frameLimit frames as a
