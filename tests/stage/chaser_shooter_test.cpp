@@ -170,3 +170,64 @@ TEST_F(ShooterTest, OnThePlayersCornerItHoldsFireAndGoesOnAsBeyondItsFireRadius)
 }
 
 }  // namespace
+
+namespace {
+
+// The player, holding the given weapon, 20 px from the enemy: within touch.
+struct ContactCase {
+    const char* what;
+    bool onSlipperyFloor;  // the enemy stands on an arrow, which carries it
+    double senseRadius;
+    int playerState;
+    bool defeated;
+};
+
+TEST_F(ChaserTest, IsTouchedInEveryFrameBothAreActive) {
+    const ContactCase cases[] = {
+        {"chasing", false, 500, STATE_ACTIVE, true},
+        {"beyond its sense radius", false, 10, STATE_ACTIVE, true},
+        {"carried by slippery floor", true, 500, STATE_ACTIVE, true},
+        {"the player knocked away", false, 500, STATE_KNOCKED_AWAY, false},
+    };
+    for (const ContactCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        tileMap[10][10] = c.onSlipperyFloor ? TILE_SLIDE_RIGHT : TILE_FLOOR;
+        BuildPathGrid();
+        Hold(ITEM03);
+        player->x = 420;
+        player->state = c.playerState;
+        GameObject* chaser = Add(ENEMY03, 400, 400, LAYER_ENEMY, BEHAVE_CHASER);
+        chaser->speed = 2.5;
+        chaser->senseRadius = c.senseRadius;
+        behaviorTable[BEHAVE_CHASER](chaser);
+        EXPECT_EQ(chaser->state, c.defeated ? STATE_KNOCKED_AWAY : STATE_ACTIVE);
+        EXPECT_EQ(player->weaponCode, c.defeated ? -1 : 4);
+    }
+}
+
+TEST_F(ShooterTest, IsTouchedOnlyWhileSlipperyFloorCarriesIt) {
+    const ContactCase cases[] = {
+        {"on firm ground", false, 500, STATE_ACTIVE, false},
+        {"carried by slippery floor", true, 500, STATE_ACTIVE, true},
+    };
+    for (const ContactCase& c : cases) {
+        // With its weapon the player fells it; without, the player is hit.
+        for (bool armed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (armed ? ", armed" : ", unarmed"));
+            TearDown();
+            SetUp();
+            tileMap[10][10] = c.onSlipperyFloor ? TILE_SLIDE_RIGHT : TILE_FLOOR;
+            BuildPathGrid();
+            if (armed) Hold(ITEM06);
+            player->x = 420;
+            GameObject* shooter = AddShooter(400, 400, 0, c.senseRadius);
+            behaviorTable[BEHAVE_SHOOTER](shooter);
+            EXPECT_EQ(shooter->state, c.defeated && armed ? STATE_KNOCKED_AWAY : STATE_ACTIVE);
+            EXPECT_EQ(player->state, c.defeated && !armed ? STATE_KNOCKED_AWAY : STATE_ACTIVE);
+        }
+    }
+}
+
+}  // namespace

@@ -238,4 +238,45 @@ TEST_F(FireballTest, ItsOwnShooterInReachFallsToIt) {
     EXPECT_EQ(other->fireball, fireball);
 }
 
+TEST_F(FireballTest, TheReflectionUsesTheWeaponUp) {
+    Hold(ITEM06);
+    GameObject* weapon = player->heldItem;
+    player->facing = FACE_RIGHT;
+    GameObject* fireball = AddFireball(shooter, 380, 400, 8, 0);
+    EXPECT_TRUE(Fly(fireball));
+    EXPECT_EQ(player->heldItem, nullptr);
+    EXPECT_EQ(player->weaponCode, -1);
+    EXPECT_FALSE(Listed(weapon));
+    // Should the same fireball come back, it hits.
+    fireball->vx = -8;
+    fireball->x = 412;
+    EXPECT_FALSE(Fly(fireball));
+    EXPECT_EQ(player->state, STATE_KNOCKED_AWAY);
+}
+
+TEST_F(FireballTest, ItsOwnShooterFallsAndHandsOverItsKeyOnlyToAnEmptyHandedPlayer) {
+    struct Case {
+        const char* what;
+        int held;  // -1 nothing, else an item kind
+        bool keyPasses;
+    };
+    const Case cases[] = {
+        {"empty-handed", -1, true},
+        {"holding a weapon", ITEM02, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.held >= 0) Hold(c.held);
+        shooter->hasKey = true;
+        GameObject* fireball = AddFireball(shooter, shooter->x + 40, shooter->y, -8, 0);
+        EXPECT_FALSE(Fly(fireball));
+        EXPECT_EQ(shooter->state, STATE_KNOCKED_AWAY);
+        EXPECT_EQ(enemiesLeft, 8);
+        EXPECT_EQ(player->hasKey, c.keyPasses);
+        ExpectBurstAt(shooter->x + 32, shooter->y);
+    }
+}
+
 }  // namespace
