@@ -1,0 +1,573 @@
+#include "autopilot.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <queue>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/kit_control.h"
+#include "shell/frame_loop.h"
+#include "shell/game_progress.h"
+#include "stage/game_object.h"
+#include "stage/map_cells.h"
+#include "stage/stage_files.h"
+
+namespace {
+
+constexpr uint64_t RUNNER_SEED = 20240601;  // kelvara-run's default seed
+constexpr int CLEAR_HOLD = 90;              // frames the clear screen or the ending stands at the end
+constexpr int STEP_LIMIT = 3000;            // frames one plan step may take
+constexpr int CLEAR_PRESS_DELAY = 40;       // whole game: frames of the clear screen before Z
+
+enum KeyBit { K_UP = 1, K_DOWN = 2, K_LEFT = 4, K_RIGHT = 8, K_Z = 16 };
+
+struct Cell {
+    int c = -1, r = -1;
+    bool operator==(const Cell& o) const { return c == o.c && r == o.r; }
+    bool operator!=(const Cell& o) const { return !(*this == o); }
+};
+
+bool Inside(Cell a) { return a.c >= 0 && a.r >= 0 && a.c < MAP_SIZE && a.r < MAP_SIZE; }
+bool IsArrow(int tile) { return tile >= TILE_SLIDE_RIGHT && tile <= TILE_SLIDE_DOWN; }
+void ArrowStep(int tile, int& dc, int& dr) {
+    dc = tile == TILE_SLIDE_RIGHT ? 1 : tile == TILE_SLIDE_LEFT ? -1 : 0;
+    dr = tile == TILE_SLIDE_UP ? -1 : tile == TILE_SLIDE_DOWN ? 1 : 0;
+}
+int KeyOf(int dc, int dr) { return dc > 0 ? K_RIGHT : dc < 0 ? K_LEFT : dr > 0 ? K_DOWN : dr < 0 ? K_UP : 0; }
+void StepOf(int keys, int& dc, int& dr) {
+    dc = (keys & K_RIGHT ? 1 : 0) - (keys & K_LEFT ? 1 : 0);
+    dr = (keys & K_DOWN ? 1 : 0) - (keys & K_UP ? 1 : 0);
+}
+Cell CentreCell(double x, double y) {
+    return {static_cast<int>(std::floor((x + 20) / 40)), static_cast<int>(std::floor((y + 20) / 40))};
+}
+bool IsEnemy(int kind) { return kind >= ENEMY00 && kind <= ENEMY06; }
+
+struct Bound {
+    const SourceObject* source = nullptr;
+    GameObject* record = nullptr;  // enemies stay listed all stage; others are found by kind and place
+    int kind = 0;
+    double x = 0, y = 0;
+};
+
+struct Pilot {
+    std::vector<const StageSource*> stages;  // by number, 1..12
+    int startStage = 0;
+    bool verbose = false;
+
+    std::vector<int> keysByFrame = std::vector<int>(2, 0);
+    int presented = 0;
+    int lastKeys = 0;  // the keys of the frame just read: they drive the next scene
+    bool finished = false;
+    bool cleared = false;
+    std::string failure;
+
+    const StageSource* stage = nullptr;
+    GameObject* boundPlayer = nullptr;
+    int boundStage = 0;
+    std::vector<Bound> bound;
+    size_t step = 0;
+    int stepStart = 0;
+    int clearSeenAt = -1;
+    int endingSeenAt = -1;
+    bool zSentOnClear = false;
+
+    void Fail(const std::string& why) {
+        if (failure.empty()) {
+            char where[160];
+            std::snprintf(where, sizeof where, "stage %d, frame %d, plan step %zu (line %d): ", currentStage, presented,
+                          step + 1, stage && step < stage->plan.size() ? stage->plan[step].line : 0);
+            failure = where + why;
+        }
+        finished = true;
+    }
+};
+
+Pilot* pilot = nullptr;
+
+// ---- The live stage -------------------------------------------------------------
+
+bool Exists(const Bound& b) {
+    if (IsEnemy(b.kind)) return b.record->state == STATE_ACTIVE;
+    for (GameObject* o = objectListHead; o; o = o->next)
+        if (o->kind == b.kind && o->behavior == BEHAVE_GIMMICK && o->x == b.x && o->y == b.y) return true;
+    return false;
+}
+
+Bound* Find(char marker) {
+    for (Bound& b : pilot->bound)
+        if (b.source->marker == marker) return &b;
+    return nullptr;
+}
+
+bool Bind() {
+    Pilot& p = *pilot;
+    p.bound.clear();
+    p.stage = currentStage >= 1 && currentStage <= 12 ? p.stages[currentStage] : nullptr;
+    if (!p.stage) return p.Fail("no source for this stage"), false;
+    GameObject* o = objectListHead;
+    for (const SourceObject& s : p.stage->objects) {
+        Bound b;
+        b.source = &s;
+        if (s.keyword == "SPOT") {
+            b.kind = -1;
+            b.x = 40.0 * s.col;
+            b.y = 40.0 * s.row;
+        } else {
+            if (!o || o->x != 40.0 * s.col || o->y != 40.0 * s.row) return p.Fail("the object list does not match the source"), false;
+            b.record = o;
+            b.kind = o->kind;
+            b.x = o->x;
+            b.y = o->y;
+            o = o->next;
+        }
+        p.bound.push_back(b);
+    }
+    p.boundPlayer = playerObject;
+    p.boundStage = currentStage;
+    p.step = 0;
+    p.stepStart = p.presented;
+    if (p.verbose) std::fprintf(stderr, "stage %d bound at frame %d\n", currentStage, p.presented);
+    return true;
+}
+
+// ---- Danger and routes ----------------------------------------------------------
+
+struct Field {
+    bool danger[MAP_SIZE][MAP_SIZE] = {};
+    bool avoid[MAP_SIZE][MAP_SIZE] = {};  // items not to be taken by walking over them
+    Cell warpTo[MAP_SIZE][MAP_SIZE];
+    bool shoes = false;
+};
+
+bool HoldsKind(int kind) { return playerObject->heldItem && playerObject->heldItem->kind == kind; }
+
+// An enemy is harmless when the weapon held defeats it, and the shooter is
+// harmless to touch unless slippery floor carries it.
+bool Dangerous(const GameObject* e) {
+    if (e->state != STATE_ACTIVE) return false;
+    if (e->kind == playerObject->weaponCode + 14) return false;
+    if (e->kind == ENEMY06) return e->slide != 0;
+    return true;
+}
+
+void MarkAround(Field& f, double x, double y, double reach) {
+    int c0 = static_cast<int>(std::floor((x - reach) / 40)), c1 = static_cast<int>(std::ceil((x + reach) / 40));
+    int r0 = static_cast<int>(std::floor((y - reach) / 40)), r1 = static_cast<int>(std::ceil((y + reach) / 40));
+    for (int r = std::max(r0, 0); r <= std::min(r1, MAP_SIZE - 1); ++r)
+        for (int c = std::max(c0, 0); c <= std::min(c1, MAP_SIZE - 1); ++c)
+            if (std::hypot(40.0 * c - x, 40.0 * r - y) < reach) f.danger[r][c] = true;
+}
+
+void BuildField(Field& f, const GameObject* target, char takeMarker) {
+    const GameObject* pl = playerObject;
+    f.shoes = pl->heldShoes != nullptr;
+    const Bound* take = takeMarker ? Find(takeMarker) : nullptr;
+    for (GameObject* o = objectListHead; o; o = o->next) {
+        if ((o->kind == WORP0 || o->kind == WORP1) && o->behavior == BEHAVE_GIMMICK) {
+            Cell at{static_cast<int>(o->x / 40), static_cast<int>(o->y / 40)};
+            if (Inside(at)) f.warpTo[at.r][at.c] = {static_cast<int>(o->warpX / 40), static_cast<int>(o->warpY / 40)};
+        }
+        if (o->kind >= ITEM00 && o->kind <= ITEM08 && o->behavior == BEHAVE_GIMMICK) {
+            if (take && take->kind == o->kind && take->x == o->x && take->y == o->y) continue;
+            bool wouldTake = o->kind == ITEM08 ? pl->shoesCode == -1 : !pl->hasKey && pl->weaponCode == -1;
+            Cell at{static_cast<int>(o->x / 40), static_cast<int>(o->y / 40)};
+            if (wouldTake && Inside(at)) f.avoid[at.r][at.c] = true;
+        }
+        if (IsEnemy(o->kind) && o != target && Dangerous(o)) {
+            double fast = o->kind == ENEMY00 ? 8 : o->kind == ENEMY01 ? 16 : 40;
+            MarkAround(f, o->x, o->y, 25 + 40 + fast);
+        }
+        if (o->kind == FIREBALL && !HoldsKind(ITEM06)) {
+            double speed = std::hypot(o->vx, o->vy);
+            for (double t = 0; t <= o->fireRange + 8 && speed > 0; t += 8)
+                MarkAround(f, o->x - 7 + o->vx * t / speed, o->y - 7 + o->vy * t / speed, 15 + 45);
+        }
+    }
+}
+
+struct Route {
+    bool found = false;
+    int firstKey = 0;  // the key of the first step
+    int length = 0;
+};
+
+// Where one step from `from` by (dc, dr) leaves the player, or an invalid cell.
+Cell Land(const Field& f, Cell from, int dc, int dr, Cell goal, int& cost) {
+    Cell n{from.c + dc, from.r + dr};
+    cost = 1;
+    if (!Inside(n) || obstacleMap[n.r][n.c] != 0) return {};
+    if (n == goal) return n;
+    if (f.danger[n.r][n.c] || f.avoid[n.r][n.c]) return {};
+    if (f.warpTo[n.r][n.c].c >= 0) return f.warpTo[n.r][n.c];
+    if (!f.shoes && IsArrow(tileMap[n.r][n.c])) {
+        int adc, adr;
+        ArrowStep(tileMap[n.r][n.c], adc, adr);
+        if (adc != dc || adr != dr) return {};  // against or across the arrow
+        for (int guard = 0; IsArrow(tileMap[n.r][n.c]) && guard < 4096; ++guard) {
+            ArrowStep(tileMap[n.r][n.c], adc, adr);
+            n = {n.c + adc, n.r + adr};
+            ++cost;
+            if (!Inside(n) || obstacleMap[n.r][n.c] != 0) return {};
+        }
+    }
+    return n;
+}
+
+Route FindRoute(const Field& f, Cell from, Cell goal) {
+    Route route;
+    if (!Inside(from) || !Inside(goal)) return route;
+    static int dist[MAP_SIZE][MAP_SIZE];
+    static int first[MAP_SIZE][MAP_SIZE];
+    for (auto& row : dist)
+        for (int& d : row) d = 1 << 30;
+    using Item = std::pair<int, int>;  // distance, cell index
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    dist[from.r][from.c] = 0;
+    first[from.r][from.c] = 0;
+    open.push({0, from.r * MAP_SIZE + from.c});
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (!open.empty()) {
+        auto [d, index] = open.top();
+        open.pop();
+        Cell at{index % MAP_SIZE, index / MAP_SIZE};
+        if (d > dist[at.r][at.c]) continue;
+        if (at == goal) {
+            route.found = true;
+            route.firstKey = first[at.r][at.c];
+            route.length = d;
+            return route;
+        }
+        for (const auto& s : steps) {
+            int cost;
+            Cell n = Land(f, at, s[0], s[1], goal, cost);
+            if (!Inside(n)) continue;
+            if (d + cost < dist[n.r][n.c]) {
+                dist[n.r][n.c] = d + cost;
+                first[n.r][n.c] = at == from ? KeyOf(s[0], s[1]) : first[at.r][at.c];
+                open.push({d + cost, n.r * MAP_SIZE + n.c});
+            }
+        }
+    }
+    return route;
+}
+
+// ---- Steering -------------------------------------------------------------------
+
+// The player's position after the next scene, which runs on the keys already
+// held: the one frame of delay between a decision and its move.
+void Predict(double& x, double& y) {
+    const GameObject* pl = playerObject;
+    x = pl->x;
+    y = pl->y;
+    int dc, dr;
+    StepOf(pilot->lastKeys, dc, dr);
+    if (pl->slide >= 3 || (dc != 0 && dr != 0) || (dc == 0 && dr == 0)) return;
+    if (pl->blocked && pl->direction == (dr < 0 ? DIR_UP : dr > 0 ? DIR_DOWN : dc < 0 ? DIR_LEFT : DIR_RIGHT)) return;
+    double nx = x + 5 * dc, ny = y + 5 * dr;
+    int cL = static_cast<int>(nx / 40), cR = static_cast<int>((nx + 39) / 40);
+    int rT = static_cast<int>(ny / 40), rB = static_cast<int>((ny + 39) / 40);
+    auto blockedAt = [](int c, int r) { return !CellInMap(c, r) || obstacleMap[r][c] != 0; };
+    if (dc < 0 && (blockedAt(cL, rT) || blockedAt(cL, rB))) nx = 40.0 * (cL + 1);
+    if (dc > 0 && (blockedAt(cR, rT) || blockedAt(cR, rB))) nx = 40.0 * (cR - 1);
+    if (dr < 0 && (blockedAt(cL, rT) || blockedAt(cR, rT))) ny = 40.0 * (rT + 1);
+    if (dr > 0 && (blockedAt(cL, rB) || blockedAt(cR, rB))) ny = 40.0 * (rB - 1);
+    x = nx;
+    y = ny;
+}
+
+// The key toward the corner of cell a along the axis that is off.
+int TowardCorner(double x, double y, Cell a) {
+    if (x != 40.0 * a.c) return x < 40.0 * a.c ? K_RIGHT : K_LEFT;
+    if (y != 40.0 * a.r) return y < 40.0 * a.r ? K_DOWN : K_UP;
+    return 0;
+}
+
+// A walk toward `goal`. Sets `arrived` when the player will stand on it.
+int Drive(Cell goal, bool& arrived, const GameObject* target = nullptr, char take = 0) {
+    arrived = false;
+    if (playerObject->slide >= 3) return 0;
+    double x, y;
+    Predict(x, y);
+    Cell a = CentreCell(x, y);
+    static Field field;
+    field = Field();
+    BuildField(field, target, take);
+    if (a == goal) {
+        int k = TowardCorner(x, y, a);
+        arrived = k == 0;
+        return k;
+    }
+    Route route = FindRoute(field, a, goal);
+    if (!route.found) {
+        // Out of a place that is about to be dangerous, to the nearest safe cell.
+        if (Inside(a) && field.danger[a.r][a.c]) {
+            for (int k : {K_UP, K_DOWN, K_LEFT, K_RIGHT}) {
+                int dc, dr, cost;
+                StepOf(k, dc, dr);
+                Cell n = Land(field, a, dc, dr, Cell{}, cost);
+                if (Inside(n) && !field.danger[n.r][n.c]) return k;
+            }
+        }
+        return 0;
+    }
+    int dc, dr;
+    StepOf(route.firstKey, dc, dr);
+    // Line up across the way first, then go.
+    if (dc != 0 && y != 40.0 * a.r) return y < 40.0 * a.r ? K_DOWN : K_UP;
+    if (dr != 0 && x != 40.0 * a.c) return x < 40.0 * a.c ? K_RIGHT : K_LEFT;
+    return route.firstKey;
+}
+
+Cell CellOf(const Bound& b) { return {static_cast<int>(b.x / 40), static_cast<int>(b.y / 40)}; }
+
+int KeyWord(const std::string& w) {
+    return w == "up" ? K_UP : w == "down" ? K_DOWN : w == "left" ? K_LEFT : w == "right" ? K_RIGHT : 0;
+}
+
+// One frame of the current plan step: the keys, or -1 when the step is done.
+int RunStep(const PlanStep& s) {
+    Pilot& p = *pilot;
+    const std::string& verb = s.words[0];
+    const int frames = p.presented - p.stepStart;
+    auto arg = [&](size_t i) { return i < s.words.size() ? s.words[i] : std::string(); };
+    auto bound = [&](size_t i) -> Bound* {
+        Bound* b = arg(i).size() == 1 ? Find(arg(i)[0]) : nullptr;
+        if (!b) p.Fail("no marker \"" + arg(i) + "\"");
+        return b;
+    };
+    bool arrived = false;
+    if (verb == "walk") {
+        Bound* b = bound(1);
+        if (!b) return 0;
+        int k = Drive(CellOf(*b), arrived);
+        return arrived ? -1 : k;
+    }
+    if (verb == "take") {
+        Bound* b = bound(1);
+        if (!b) return 0;
+        if (!Exists(*b)) return -1;
+        return Drive(CellOf(*b), arrived, nullptr, b->source->marker);
+    }
+    if (verb == "warp") {
+        Bound* b = bound(1);
+        if (!b) return 0;
+        const GameObject* pl = playerObject;
+        if (std::hypot(pl->x - b->record->warpX, pl->y - b->record->warpY) < 12) return -1;
+        return Drive(CellOf(*b), arrived);
+    }
+    if (verb == "ram") {
+        Bound* b = bound(1);
+        if (!b) return 0;
+        GameObject* e = b->record;
+        if (e->state != STATE_ACTIVE) return -1;
+        double x, y;
+        Predict(x, y);
+        Cell a = CentreCell(x, y), goal = CentreCell(e->x, e->y);
+        if (std::abs(a.c - goal.c) + std::abs(a.r - goal.r) <= 1) {
+            double dx = e->x - x, dy = e->y - y;
+            if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? K_RIGHT : K_LEFT;
+            return dy > 0 ? K_DOWN : K_UP;
+        }
+        return Drive(goal, arrived, e);
+    }
+    if (verb == "door") {
+        Bound* b = bound(1);
+        if (!b) return 0;
+        if (!Exists(*b)) return -1;
+        Cell door = CellOf(*b);
+        double x, y;
+        Predict(x, y);
+        Cell a = CentreCell(x, y);
+        int side = KeyWord(arg(2));  // from which side the door is pushed
+        int dc, dr;
+        StepOf(side, dc, dr);
+        Cell stand{door.c - dc, door.r - dr};
+        if (a == stand && x == 40.0 * a.c && y == 40.0 * a.r) return side;
+        if (a == stand && playerObject->blocked) return side;
+        return Drive(stand, arrived);
+    }
+    if (verb == "stairs") {
+        for (Bound& b : p.bound)
+            if (b.kind == STAIRS) return Drive(CellOf(b), arrived);
+        p.Fail("no stairs");
+        return 0;
+    }
+    if (verb == "wait") return frames >= std::atoi(arg(1).c_str()) ? -1 : 0;
+    if (verb == "hold") return frames >= std::atoi(arg(2).c_str()) ? -1 : KeyWord(arg(1));
+    if (verb == "face") return frames >= 1 ? -1 : KeyWord(arg(1));
+    if (verb == "until") {
+        const std::string what = arg(1);
+        if (what == "seal") return sealedDoor == nullptr ? -1 : 0;
+        Bound* b = bound(2);
+        if (!b) return 0;
+        if (what == "gone") return Exists(*b) ? 0 : -1;
+        if (what == "fire") return b->record->fireball ? -1 : 0;
+        if (what == "nofire") return b->record->fireball ? 0 : -1;
+        p.Fail("unknown condition " + what);
+        return 0;
+    }
+    p.Fail("unknown step " + verb);
+    return 0;
+}
+
+int Steer() {
+    Pilot& p = *pilot;
+    if (playerObject != p.boundPlayer || currentStage != p.boundStage) {
+        if (!Bind()) return 0;
+    }
+    if (playerObject->state != STATE_ACTIVE) return 0;
+    for (int guard = 0; guard < 32 && p.step < p.stage->plan.size(); ++guard) {
+        if (p.presented - p.stepStart > STEP_LIMIT) {
+            p.Fail("the step takes too long");
+            return 0;
+        }
+        int keys = RunStep(p.stage->plan[p.step]);
+        if (p.finished) return 0;
+        if (keys >= 0) return keys;
+        if (p.verbose)
+            std::fprintf(stderr, "  frame %d: step %zu done at %.1f,%.1f\n", p.presented, p.step + 1, playerObject->x,
+                         playerObject->y);
+        ++p.step;
+        p.stepStart = p.presented;
+    }
+    return 0;
+}
+
+int Decide() {
+    Pilot& p = *pilot;
+    if (p.finished) return 0;
+    switch (currentScene) {
+    case SCENE_TITLE_MENU:
+        return p.lastKeys & K_Z ? 0 : K_Z;
+    case SCENE_STAGE_INTRO:
+    case SCENE_PLAY:
+    case SCENE_SEAL_BROKEN:
+        p.clearSeenAt = -1;
+        p.zSentOnClear = false;
+        return Steer();
+    case SCENE_STAGE_CLEAR:
+        if (p.clearSeenAt < 0) {
+            p.clearSeenAt = p.presented;
+            if (p.verbose) std::fprintf(stderr, "stage %d cleared at frame %d\n", currentStage, p.presented);
+        }
+        if (p.startStage > 0) {
+            if (p.presented - p.clearSeenAt >= CLEAR_HOLD) {
+                p.cleared = true;
+                p.finished = true;
+            }
+            return 0;
+        }
+        if (!p.zSentOnClear && p.presented - p.clearSeenAt >= CLEAR_PRESS_DELAY) {
+            p.zSentOnClear = true;
+            return K_Z;
+        }
+        return 0;
+    case SCENE_GAME_OVER:
+        p.Fail("the player was hit");
+        return 0;
+    case SCENE_ENDING:
+        if (p.startStage > 0) {
+            p.Fail("the ending in a one-stage run");
+            return 0;
+        }
+        if (p.endingSeenAt < 0) p.endingSeenAt = p.presented;
+        if (p.presented - p.endingSeenAt >= CLEAR_HOLD) {
+            p.cleared = true;
+            p.finished = true;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void SetKeys(int keys) {
+    unsigned char table[256] = {};
+    if (keys & K_UP) table[SCAN_UP] = 1;
+    if (keys & K_DOWN) table[SCAN_DOWN] = 1;
+    if (keys & K_LEFT) table[SCAN_LEFT] = 1;
+    if (keys & K_RIGHT) table[SCAN_RIGHT] = 1;
+    if (keys & K_Z) table[SCAN_Z] = 1;
+    SetScriptedKeys(table);
+    SetScriptedJoypad(0);
+}
+
+bool OnFramePresented(int presentedFrames, void*) {
+    Pilot& p = *pilot;
+    p.presented = presentedFrames;
+    int keys = Decide();
+    p.keysByFrame.push_back(keys);  // the keys of frame presentedFrames + 1
+    p.lastKeys = keys;
+    SetKeys(keys);
+    return !p.finished;
+}
+
+// The runner's --stage: the title menu's start item begins at that stage.
+SceneFunction realStageLoad = nullptr;
+int forcedStage = 0;
+void StageLoadAt() {
+    if (forcedStage) {
+        currentStage = forcedStage;
+        currentArea = forcedStage >= 9 ? 3 : forcedStage >= 5 ? 2 : 1;
+        if (forcedStage == 5 || forcedStage == 9) --currentArea;
+        forcedStage = 0;
+    }
+    realStageLoad();
+}
+
+std::string KeyNames(int keys) {
+    std::string out;
+    const std::pair<int, const char*> names[] = {{K_UP, "up"}, {K_DOWN, "down"}, {K_LEFT, "left"}, {K_RIGHT, "right"}, {K_Z, "z"}};
+    for (auto [bit, name] : names)
+        if (keys & bit) out += out.empty() ? name : std::string(" ") + name;
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int startStage, bool verbose) {
+    Pilot p;
+    p.stages.assign(13, nullptr);
+    for (const StageSource& s : stages) p.stages[s.number] = &s;
+    p.startStage = startStage;
+    p.verbose = verbose;
+    pilot = &p;
+    ProofResult result;
+    if (chdir(runDir.c_str()) != 0) {
+        result.failure = "cannot enter " + runDir;
+        return result;
+    }
+    realStageLoad = sceneTable[SCENE_STAGE_LOAD];
+    forcedStage = startStage;
+    if (startStage > 0) sceneTable[SCENE_STAGE_LOAD] = StageLoadAt;
+
+    KitStartOptions options;
+    options.headless = true;
+    options.virtualClock = true;
+    options.scriptedInput = true;
+    options.randomSeed = RUNNER_SEED;
+    options.questionAnswer = 0;
+    options.onFramePresented = OnFramePresented;
+    ConfigureKitStart(options);
+    SetKeys(0);
+    RunProgram();
+    sceneTable[SCENE_STAGE_LOAD] = realStageLoad;
+
+    result.cleared = p.cleared;
+    result.failure = p.failure;
+    if (!p.cleared && result.failure.empty()) result.failure = "the game ended before the stage was cleared";
+    result.frames = p.presented;
+    int previous = -1;
+    for (int f = 1; f < static_cast<int>(p.keysByFrame.size()) && f <= p.presented; ++f) {
+        if (p.keysByFrame[f] == previous) continue;
+        previous = p.keysByFrame[f];
+        result.script += std::to_string(f) + " " + KeyNames(previous) + "\n";
+    }
+    pilot = nullptr;
+    return result;
+}

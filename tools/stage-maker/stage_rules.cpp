@@ -1,0 +1,184 @@
+// The rules every stage keeps so that it can be won and nobody is caught in a
+// place they cannot leave: checked on the source before any file is written.
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "stage_source.h"
+
+namespace {
+
+bool IsArrow(int tile) { return tile >= 3 && tile <= 6; }
+
+void ArrowStep(int tile, int& dc, int& dr) {
+    dc = tile == 3 ? 1 : tile == 4 ? -1 : 0;
+    dr = tile == 5 ? -1 : tile == 6 ? 1 : 0;
+}
+
+std::string Cell(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+
+// Where a slide that starts on arrow cell (c, r) comes to rest, or false
+// when it runs into a wall, back against itself or round in a circle.
+bool SlideEnd(const StageSource& s, int c, int r, int& endC, int& endR) {
+    std::set<std::pair<int, int>> seen;
+    while (IsArrow(s.tile[r][c])) {
+        if (!seen.insert({c, r}).second) return false;
+        int dc, dr;
+        ArrowStep(s.tile[r][c], dc, dr);
+        int nc = c + dc, nr = r + dr;
+        if (s.obstacle[nr][nc] != 0) return false;
+        if (IsArrow(s.tile[nr][nc])) {
+            int ndc, ndr;
+            ArrowStep(s.tile[nr][nc], ndc, ndr);
+            if (ndc == -dc && ndr == -dr) return false;
+        }
+        c = nc;
+        r = nr;
+    }
+    endC = c;
+    endR = r;
+    return true;
+}
+
+// Cells the player can reach on foot, by warps and by arrows, from the
+// player's cell; `open` lists blocking objects counted as opened.
+std::set<std::pair<int, int>> Reach(const StageSource& s, const std::set<char>& open) {
+    std::map<std::pair<int, int>, std::pair<int, int>> warps;
+    std::set<std::pair<int, int>> opened;
+    for (const SourceObject& o : s.objects) {
+        if (o.keyword == "WORP0" || o.keyword == "WORP1") warps[{o.col, o.row}] = {o.warpCol, o.warpRow};
+        if (open.count(o.marker)) opened.insert({o.col, o.row});
+    }
+    const SourceObject* player = nullptr;
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "PLAYER") player = &o;
+    // Stone shoes walk over arrows either way: with a pair on the stage the
+    // arrows count as floor as well.
+    bool shoes = false;
+    for (const SourceObject& o : s.objects) shoes = shoes || o.keyword == "ITEM08";
+    std::set<std::pair<int, int>> seen;
+    if (!player) return seen;
+    std::vector<std::pair<int, int>> todo = {{player->col, player->row}};
+    seen.insert(todo.back());
+    auto visit = [&](int c, int r) {
+        if (seen.insert({c, r}).second) todo.push_back({c, r});
+    };
+    while (!todo.empty()) {
+        auto [c, r] = todo.back();
+        todo.pop_back();
+        if (warps.count({c, r})) {
+            visit(warps[{c, r}].first, warps[{c, r}].second);
+            continue;
+        }
+        if (IsArrow(s.tile[r][c])) {
+            int ec, er;
+            if (SlideEnd(s, c, r, ec, er)) visit(ec, er);
+            if (!shoes) continue;
+        }
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& st : steps) {
+            int nc = c + st[0], nr = r + st[1];
+            if (s.obstacle[nr][nc] != 0 && !opened.count({nc, nr})) continue;
+            int t = s.tile[nr][nc];
+            // Not against an arrow, and onto one only along it.
+            if (IsArrow(t) && !shoes) {
+                int dc, dr;
+                ArrowStep(t, dc, dr);
+                if (dc != st[0] || dr != st[1]) continue;
+            }
+            visit(nc, nr);
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckStageRules(const StageSource& s) {
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string& why) { faults.push_back(s.path + ": " + why); };
+    std::map<std::string, int> count;
+    int enemies = 0, keys = 0;
+    for (const SourceObject& o : s.objects) {
+        ++count[o.keyword];
+        if (IsEnemyKeyword(o.keyword)) ++enemies;
+        if (o.key) ++keys;
+        if (o.key && !IsEnemyKeyword(o.keyword)) fault(std::string("only enemies carry keys: ") + o.marker);
+        if (o.col < 1 || o.row < 1 || o.col > FIELD - 2 || o.row > FIELD - 2) fault(std::string("object outside the field: ") + o.marker);
+    }
+    if (count["PLAYER"] != 1) fault("one player");
+    if (count["DOOR0"] != 1) fault("one sealed exit");
+    if (count["STAIRS"] != 1) fault("one stairs");
+    if (enemies < 1) fault("at least one enemy");
+    if (keys != count["DOOR1"]) fault("as many keys carried as locked doors");
+    for (int k = 0; k <= 6; ++k) {
+        std::string enemy = "ENEMY0" + std::to_string(k), weapon = "ITEM0" + std::to_string(k);
+        if (count[enemy] > 0 && count[weapon] == 0) fault(enemy + " without its weapon");
+        // A spare weapon, once its enemies are gone, could never be put down.
+        if (count[weapon] > count[enemy]) fault(weapon + " more often than " + enemy);
+    }
+
+    // Outer ring walled; every cell one can stand on drawn.
+    for (int i = 0; i < FIELD; ++i)
+        for (auto [r, c] : {std::pair{0, i}, {FIELD - 1, i}, {i, 0}, {i, FIELD - 1}})
+            if (s.tile[r][c] != 1 || s.obstacle[r][c] == 0) fault("outer ring open at " + Cell(c, r));
+    for (int r = 0; r < FIELD; ++r)
+        for (int c = 0; c < FIELD; ++c)
+            if (s.obstacle[r][c] == 0 && s.tile[r][c] >= 7) fault("free cell not drawn at " + Cell(c, r));
+
+    // Warps: onto free floor, never onto or beside another warp's reach, never on a slide.
+    std::set<std::pair<int, int>> warpCells, arrowPath;
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "WORP0" || o.keyword == "WORP1") warpCells.insert({o.col, o.row});
+    for (int r = 1; r < FIELD - 1; ++r)
+        for (int c = 1; c < FIELD - 1; ++c) {
+            if (!IsArrow(s.tile[r][c])) continue;
+            int ec, er;
+            if (!SlideEnd(s, c, r, ec, er)) {
+                fault("arrow at " + Cell(c, r) + " carries into a wall, against an arrow or round in a circle");
+                continue;
+            }
+            arrowPath.insert({c, r});
+            arrowPath.insert({ec, er});
+        }
+    for (const SourceObject& o : s.objects) {
+        if (o.keyword != "WORP0" && o.keyword != "WORP1") continue;
+        if (arrowPath.count({o.col, o.row})) fault(std::string("warp on a slide's path: ") + o.marker);
+        if (!o.warpTo) fault(std::string("warp without destination: ") + o.marker);
+        if (s.obstacle[o.warpRow][o.warpCol] != 0 || IsArrow(s.tile[o.warpRow][o.warpCol]))
+            fault(std::string("warp onto no free floor: ") + o.marker);
+        for (auto [c, r] : warpCells)
+            if (std::hypot(40.0 * (c - o.warpCol), 40.0 * (r - o.warpRow)) < 20) fault(std::string("warp lands on a warp: ") + o.marker);
+    }
+
+    // The stairs only behind the sealed door; everything to take within reach.
+    std::set<char> passable;
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "DOOR1" || o.keyword == "BARRICADE") passable.insert(o.marker);
+    auto closed = Reach(s, passable);
+    for (const SourceObject& o : s.objects) {
+        if (o.keyword == "DOOR0") passable.insert(o.marker);
+    }
+    auto all = Reach(s, passable);
+    for (const SourceObject& o : s.objects) {
+        bool take = o.keyword.rfind("ITEM", 0) == 0 || o.keyword == "DOOR1" || o.keyword == "BARRICADE";
+        if (take && !closed.count({o.col, o.row})) fault(std::string("out of reach: ") + o.marker);
+        if (o.keyword == "DOOR0" && !closed.count({o.col - 1, o.row}) && !closed.count({o.col + 1, o.row}) &&
+            !closed.count({o.col, o.row - 1}) && !closed.count({o.col, o.row + 1}))
+            fault("the sealed exit out of reach");
+        if (o.keyword == "STAIRS") {
+            if (closed.count({o.col, o.row})) fault("stairs reachable without breaking the seal");
+            if (!all.count({o.col, o.row})) fault("stairs out of reach");
+        }
+    }
+
+    if (s.number == 12) {
+        if (enemies < 8) fault("stage 12 holds at least eight enemies");
+        for (int r : {15, 19}) {
+            if (s.obstacle[r][16] != 0 || s.tile[r][16] != 0) fault("stage 12 keeps 16," + std::to_string(r) + " free floor");
+            for (const SourceObject& o : s.objects)
+                if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
+        }
+    }
+    return faults;
+}

@@ -1,0 +1,240 @@
+#include "stage_source.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The map's legend: what each drawn character is, as tile and obstacle.
+struct Legend {
+    char mark;
+    int tile;
+    int obstacle;
+};
+constexpr Legend legend[] = {
+    {' ', 7, 1},  // the void between rooms: nothing drawn, the background shows
+    {'#', 1, 1},  // wall
+    {'.', 0, 0},  // floor
+    {'=', 2, 0},  // see-through floor, a bridge over the void
+    {'>', 3, 0},  {'<', 4, 0}, {'^', 5, 0}, {'v', 6, 0},  // slippery floor by its arrow
+};
+
+const Legend* FindLegend(char c) {
+    for (const Legend& l : legend)
+        if (l.mark == c) return &l;
+    return nullptr;
+}
+
+const char* const keywords[] = {
+    "STAIRS", "WORP0", "WORP1", "DOOR0", "DOOR1", "ITEM00", "ITEM01", "ITEM02", "ITEM03",
+    "ITEM04", "ITEM05", "ITEM06", "ITEM08", "ENEMY00", "ENEMY01", "ENEMY02", "ENEMY03",
+    "ENEMY04", "ENEMY05", "ENEMY06", "BARRICADE", "PLAYER", "SPOT",
+};
+
+bool KnownKeyword(const std::string& word) {
+    for (const char* k : keywords)
+        if (word == k) return true;
+    return false;
+}
+
+bool Blocks(const std::string& keyword) {
+    return keyword == "DOOR0" || keyword == "DOOR1" || keyword == "BARRICADE";
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    try {
+        size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseObject(const std::string& line, SourceObject& o, std::string& why) {
+    std::istringstream words(line);
+    std::string marker;
+    words >> marker >> o.keyword;
+    if (marker.size() != 1 || FindLegend(marker[0])) return why = "a marker is one character not in the legend", false;
+    o.marker = marker[0];
+    if (!KnownKeyword(o.keyword)) return why = "unknown kind " + o.keyword, false;
+    std::string word;
+    while (words >> word) {
+        const std::string value = word.find('=') == std::string::npos ? "" : word.substr(word.find('=') + 1);
+        if (word == "right") o.vector = "VECTOR5";
+        else if (word == "left") o.vector = "VECTOR4";
+        else if (word == "up") o.vector = "VECTOR2";
+        else if (word == "down") o.vector = "VECTOR7";
+        else if (word == "none") o.vector = "VECTOR0";
+        else if (word.rfind("VECTOR", 0) == 0) o.vector = word;
+        else if (word == "key") o.key = true;
+        else if (word.rfind("to=", 0) == 0 && value.size() == 1) o.warpTo = value[0];
+        else if (word.rfind("sense=", 0) == 0 && ParseInt(value, o.sense)) continue;
+        else if (word.rfind("fire=", 0) == 0 && ParseInt(value, o.fire)) continue;
+        else if (word.rfind("on=", 0) == 0 && value.size() == 1 && FindLegend(value[0]) && FindLegend(value[0])->obstacle == 0)
+            o.tileUnder = FindLegend(value[0])->tile;
+        else return why = "unknown option " + word, false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const SourceObject* StageSource::Find(char marker) const {
+    for (const SourceObject& o : objects)
+        if (o.marker == marker) return &o;
+    return nullptr;
+}
+
+bool IsEnemyKeyword(const std::string& k) { return k.rfind("ENEMY", 0) == 0; }
+bool IsWeaponKeyword(const std::string& k) { return k.rfind("ITEM0", 0) == 0 && k != "ITEM08"; }
+
+bool ReadStageSource(const std::string& path, StageSource& stage, std::string& error) {
+    std::ifstream file(path);
+    if (!file) return error = path + ": cannot read", false;
+    stage = StageSource();
+    stage.path = path;
+    std::vector<std::string> mapRows;
+    std::vector<std::pair<int, std::string>> objectLines;
+    int offsetCol = 1, offsetRow = 1;
+    std::string line, section;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        error = path + ":" + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!section.empty()) {
+            if (line == "end") {
+                section.clear();
+            } else if (section == "map") {
+                mapRows.push_back(line);
+            } else if (line.empty() || line[0] == '#') {
+                continue;
+            } else if (section == "objects") {
+                objectLines.push_back({lineNumber, line});
+            } else {
+                PlanStep step;
+                step.line = lineNumber;
+                std::istringstream words(line);
+                for (std::string w; words >> w;) step.words.push_back(w);
+                stage.plan.push_back(step);
+            }
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (verb == "stage") {
+            words >> stage.number;
+        } else if (verb == "idea") {
+            std::getline(words >> std::ws, stage.idea);
+        } else if (verb == "at") {
+            words >> offsetCol >> offsetRow;
+        } else if (verb == "map" || verb == "objects" || verb == "plan") {
+            section = verb;
+        } else {
+            return fail("unknown line \"" + line + "\"");
+        }
+    }
+    if (!section.empty()) return fail("section " + section + " has no end");
+    if (stage.number < 1 || stage.number > 12) return fail("no stage number from 1 to 12");
+
+    // The field: the void everywhere, a wall on its outer ring, then the map.
+    for (int r = 0; r < FIELD; ++r)
+        for (int c = 0; c < FIELD; ++c) {
+            bool ring = r == 0 || c == 0 || r == FIELD - 1 || c == FIELD - 1;
+            stage.tile[r][c] = ring ? 1 : 7;
+            stage.obstacle[r][c] = 1;
+        }
+    std::vector<std::pair<char, std::pair<int, int>>> markers;
+    for (size_t i = 0; i < mapRows.size(); ++i) {
+        for (size_t j = 0; j < mapRows[i].size(); ++j) {
+            int row = offsetRow + static_cast<int>(i), col = offsetCol + static_cast<int>(j);
+            char c = mapRows[i][j];
+            if (row < 1 || row > FIELD - 2 || col < 1 || col > FIELD - 2) {
+                if (c != ' ') return error = path + ": map reaches the outer ring at " + std::to_string(col) + "," + std::to_string(row), false;
+                continue;
+            }
+            if (const Legend* l = FindLegend(c)) {
+                stage.tile[row][col] = l->tile;
+                stage.obstacle[row][col] = l->obstacle;
+            } else {
+                markers.push_back({c, {col, row}});
+            }
+        }
+    }
+    for (const auto& [number, text] : objectLines) {
+        lineNumber = number;
+        SourceObject o;
+        std::string why;
+        if (!ParseObject(text, o, why)) return fail(why);
+        if (stage.Find(o.marker)) return fail(std::string("marker ") + o.marker + " used twice");
+        int found = 0;
+        for (const auto& [c, at] : markers)
+            if (c == o.marker) {
+                ++found;
+                o.col = at.first;
+                o.row = at.second;
+            }
+        if (found != 1) return fail(std::string("marker ") + o.marker + " is on the map " + std::to_string(found) + " times");
+        stage.tile[o.row][o.col] = o.tileUnder;
+        stage.obstacle[o.row][o.col] = Blocks(o.keyword) ? 1 : 0;
+        stage.objects.push_back(o);
+    }
+    for (const auto& [c, at] : markers)
+        if (!stage.Find(c)) return error = path + std::string(": map character '") + c + "' is neither legend nor object", false;
+    for (SourceObject& o : stage.objects) {
+        if (!o.warpTo) continue;
+        const SourceObject* to = stage.Find(o.warpTo);
+        if (!to) return error = path + std::string(": warp ") + o.marker + " leads to no marker", false;
+        o.warpCol = to->col;
+        o.warpRow = to->row;
+    }
+    return true;
+}
+
+bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::string& error) {
+    namespace fs = std::filesystem;
+    char name[64];
+    std::error_code fault;
+    fs::create_directories(fs::path(dataDir) / "map", fault);
+    fs::create_directories(fs::path(dataDir) / "object", fault);
+    auto writeGrid = [&](const char* pattern, const int grid[FIELD][FIELD]) {
+        std::snprintf(name, sizeof name, pattern, stage.number);
+        std::ofstream out(fs::path(dataDir) / name, std::ios::binary);
+        for (int r = 0; r < FIELD; ++r) {
+            for (int c = 0; c < FIELD; ++c) out << static_cast<char>('0' + grid[r][c]);
+            out << '\n';
+        }
+        return static_cast<bool>(out);
+    };
+    if (!writeGrid("map/MapData%02d.txt", stage.tile) || !writeGrid("map/JMapData%02d.txt", stage.obstacle))
+        return error = "cannot write the maps of stage " + std::to_string(stage.number), false;
+
+    std::snprintf(name, sizeof name, "object/ObjectData%02d.txt", stage.number);
+    std::ofstream out(fs::path(dataDir) / name, std::ios::binary);
+    int index = 0;
+    for (const SourceObject& o : stage.objects) {
+        if (o.keyword == "SPOT") continue;
+        char head[64];
+        std::snprintf(head, sizeof head, "[%02d] %c %s", ++index, o.marker, o.keyword.c_str());
+        out << head << '\n'
+            << "KIND     = " << o.keyword << '\n'
+            << "COLUMN   = " << o.col << '\n'
+            << "ROW      = " << o.row << '\n'
+            << "VECTOR   = " << o.vector << '\n'
+            << "KEY      = " << (o.key ? "true" : "false") << '\n'
+            << "WARP COL = " << o.warpCol << '\n'
+            << "WARP ROW = " << o.warpRow << '\n'
+            << "SENSE    = " << o.sense << '\n'
+            << "FIRE     = " << o.fire << '\n';
+    }
+    if (!out) return error = std::string("cannot write ") + name, false;
+    return true;
+}

@@ -1,0 +1,52 @@
+// A stage as its designer writes it: a drawn map with one character per cell,
+// the objects placed on it by marker, and the plan by which the autopilot
+// plays it through. The stage maker turns it into the game's three files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int FIELD = 64;
+
+struct SourceObject {
+    char marker = 0;
+    std::string keyword;   // the object file's kind keyword, or "SPOT" for a named cell
+    int col = 0, row = 0;
+    std::string vector = "VECTOR0";
+    bool key = false;
+    char warpTo = 0;       // marker of the warp's destination cell
+    int warpCol = 0, warpRow = 0;
+    int sense = 0, fire = 0;
+    int tileUnder = 0;     // the tile code drawn under the object
+};
+
+struct PlanStep {
+    int line = 0;                    // in the source, for messages
+    std::vector<std::string> words;  // the verb first
+};
+
+struct StageSource {
+    int number = 0;
+    std::string path;
+    std::string idea;
+    int tile[FIELD][FIELD] = {};
+    int obstacle[FIELD][FIELD] = {};
+    std::vector<SourceObject> objects;  // in the object file's order
+    std::vector<PlanStep> plan;
+
+    const SourceObject* Find(char marker) const;
+};
+
+// Reads stage source `path`; false with a message naming the line on a fault.
+bool ReadStageSource(const std::string& path, StageSource& stage, std::string& error);
+
+// The design rules every stage keeps; each broken rule adds a message.
+std::vector<std::string> CheckStageRules(const StageSource& stage);
+
+// Writes data/map/MapDataNN.txt, data/map/JMapDataNN.txt and
+// data/object/ObjectDataNN.txt under `dataDir`; false with a message.
+bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::string& error);
+
+// Kind keyword helpers shared with the autopilot.
+bool IsEnemyKeyword(const std::string& keyword);
+bool IsWeaponKeyword(const std::string& keyword);
