@@ -8,8 +8,11 @@
 #include <queue>
 #include <string>
 
+#include "game/program.h"
+#include "game/scene_table.h"
 #include "platform/kit.h"
 #include "platform/kit_control.h"
+#include "screens/title_menu.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "stage/game_object.h"
@@ -302,6 +305,8 @@ int Drive(Cell goal, bool& arrived, const GameObject* target = nullptr, char tak
         arrived = k == 0;
         return k;
     }
+    // Half onto a warp: on, to be carried.
+    if (Inside(a) && field.warpTo[a.r][a.c].c >= 0) return TowardCorner(x, y, a);
     Route route = FindRoute(field, a, goal);
     if (!route.found) {
         // Out of a place that is about to be dangerous, to the nearest safe cell.
@@ -507,17 +512,19 @@ bool OnFramePresented(int presentedFrames, void*) {
     return !p.finished;
 }
 
-// The runner's --stage: the title menu's start item begins at that stage.
-SceneFunction realStageLoad = nullptr;
-int forcedStage = 0;
-void StageLoadAt() {
-    if (forcedStage) {
-        currentStage = forcedStage;
-        currentArea = forcedStage >= 9 ? 3 : forcedStage >= 5 ? 2 : 1;
-        if (forcedStage == 5 || forcedStage == 9) --currentArea;
-        forcedStage = 0;
+// kelvara-run's --stage, to the letter: when the title menu's start item has
+// just chosen stage 1, the run goes on at the stage asked for, with the area
+// and the tune that a play from the first stage would have brought there.
+int startStage = 1;
+void TitleMenuStartingAtStage() {
+    SceneTitleMenu();
+    if (currentScene != SCENE_STAGE_LOAD || currentStage != 1) return;
+    currentStage = startStage;
+    currentArea = startStage <= 5 ? 1 : startStage <= 9 ? 2 : 3;
+    if (currentArea > 1 && startStage != 9) {
+        StopMusicPlayback();
+        PlayMusicFile(currentArea == 2 ? "./Material/BGM/area2.mp3" : "./Material/BGM/area3.mp3", PLAY_LOOP);
     }
-    realStageLoad();
 }
 
 std::string KeyNames(int keys) {
@@ -530,11 +537,11 @@ std::string KeyNames(int keys) {
 
 }  // namespace
 
-ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int startStage, bool verbose) {
+ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int stageWanted, bool verbose) {
     Pilot p;
     p.stages.assign(13, nullptr);
     for (const StageSource& s : stages) p.stages[s.number] = &s;
-    p.startStage = startStage;
+    p.startStage = stageWanted;
     p.verbose = verbose;
     pilot = &p;
     ProofResult result;
@@ -542,9 +549,6 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
         result.failure = "cannot enter " + runDir;
         return result;
     }
-    realStageLoad = sceneTable[SCENE_STAGE_LOAD];
-    forcedStage = startStage;
-    if (startStage > 0) sceneTable[SCENE_STAGE_LOAD] = StageLoadAt;
 
     KitStartOptions options;
     options.headless = true;
@@ -555,8 +559,10 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
     options.onFramePresented = OnFramePresented;
     ConfigureKitStart(options);
     SetKeys(0);
+    startStage = stageWanted > 0 ? stageWanted : 1;
+    if (startStage != 1) sceneTable[SCENE_TITLE_MENU] = TitleMenuStartingAtStage;
     RunProgram();
-    sceneTable[SCENE_STAGE_LOAD] = realStageLoad;
+    sceneTable[SCENE_TITLE_MENU] = SceneTitleMenu;
 
     result.cleared = p.cleared;
     result.failure = p.failure;

@@ -1,0 +1,91 @@
+// Every stage can be won: the scripts of tests/stages/ play each stage from
+// the title menu to its stage-clear screen, and the whole game into the
+// ending, through the headless runner on the shipped data.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Proof {
+    const char* script;
+    int stage;         // 0: the whole game, without --stage
+    int scene;         // where it must stand at its last frame
+    int stageShown;    // currentStage there
+};
+
+void PrintTo(const Proof& proof, std::ostream* out) { *out << proof.script; }
+
+class StageProofTest : public ::testing::TestWithParam<Proof> {};
+
+TEST_P(StageProofTest, EndsWhereItShould) {
+    const Proof& proof = GetParam();
+    const fs::path script = fs::path(KELVARA_SOURCE_DIR) / "tests" / "stages" / proof.script;
+    const std::string text = ReadFile(script);
+    // The script names its own length in its head: "--frames N".
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(text, frames, std::regex("--frames (\\d+)"))) << script;
+    const std::string last = frames[1];
+
+    // A run-time folder of its own, so parallel runs keep their logs apart.
+    const fs::path root = fs::temp_directory_path() /
+                          ("kelvara-proof-" + std::string(proof.script) + "-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "game");
+    fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "data", root / "game" / "data");
+    fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "material", root / "game" / "material");
+    const fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
+                          (root / "game").string() + "' --script '" + script.string() + "' --frames " + last +
+                          " --snap " + last + " --out '" + (root / "snaps").string() + "'";
+    if (proof.stage) command += " --stage " + std::to_string(proof.stage);
+    command += " >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    const std::string out = ReadFile(root / "out.txt"), err = ReadFile(root / "err.txt");
+    fs::remove_all(root);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err;
+
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + last + " scene=(\\d+) stage=(\\d+)"))) << out;
+    EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
+    EXPECT_EQ(std::stoi(at[2]), proof.stageShown) << out;
+    EXPECT_NE(out.find("end frame=" + last + " exit=0"), std::string::npos) << out;
+}
+
+constexpr int STAGE_CLEAR = 10;
+constexpr int ENDING = 12;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, StageProofTest,
+    ::testing::Values(Proof{"stage01.txt", 1, STAGE_CLEAR, 1}, Proof{"stage02.txt", 2, STAGE_CLEAR, 2},
+                      Proof{"stage03.txt", 3, STAGE_CLEAR, 3}, Proof{"stage04.txt", 4, STAGE_CLEAR, 4},
+                      Proof{"stage05.txt", 5, STAGE_CLEAR, 5}, Proof{"stage06.txt", 6, STAGE_CLEAR, 6},
+                      Proof{"stage07.txt", 7, STAGE_CLEAR, 7}, Proof{"stage08.txt", 8, STAGE_CLEAR, 8},
+                      Proof{"stage09.txt", 9, STAGE_CLEAR, 9}, Proof{"stage10.txt", 10, STAGE_CLEAR, 10},
+                      Proof{"stage11.txt", 11, STAGE_CLEAR, 11}, Proof{"stage12.txt", 12, STAGE_CLEAR, 12},
+                      Proof{"whole-game.txt", 0, ENDING, 13}),
+    [](const ::testing::TestParamInfo<Proof>& info) {
+        std::string name = info.param.script;
+        name = name.substr(0, name.find('.'));
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+}  // namespace
