@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit_fixture.h"
+#include "shell/frame_loop.h"
 #include "stage/behaviors.h"
 #include "stage/contact.h"
 #include "stage/game_object.h"
@@ -443,19 +444,56 @@ TEST_F(EnemyMoversTest, HomerCrossesWallsAndSlipperyFloorWithoutDrawing) {
     ExpectDrawsTaken(draws, 0);
 }
 
-TEST_F(EnemyMoversTest, HomerOnThePlayersCornerWaitsThere) {
-    player.state = STATE_GONE;  // so that no contact decides the frame
-    player.x = 300;
-    player.y = 300;
-    GameObject e = Enemy(ENEMY05, BEHAVE_HOMER, 300, 300, DIR_NONE, 2);
-    e.senseRadius = 100;
-    e.vx = 1.5;
-    e.vy = -1.5;
-    Run(e, 3);
-    EXPECT_EQ(e.x, 300);
-    EXPECT_EQ(e.y, 300);
-    EXPECT_EQ(e.vx, 0);
-    EXPECT_EQ(e.vy, 0);
+// ---- Every kind's frame: the contact test at its end ----
+
+TEST_F(EnemyMoversTest, EveryKindEndsItsFrameWithTheContactTest) {
+    struct Case {
+        std::string name;
+        int kind, behavior, direction;
+        double x, y;  // the player stands at (400, 400)
+    };
+    const std::vector<Case> cases = {
+        {"horizontal patrol walking in", ENEMY00, BEHAVE_HORIZONTAL_PATROL, DIR_RIGHT, 375, 400},
+        {"horizontal patrol that never moves", ENEMY00, BEHAVE_HORIZONTAL_PATROL, DIR_DOWN, 380, 400},
+        {"vertical patrol walking in", ENEMY01, BEHAVE_VERTICAL_PATROL, DIR_UP, 400, 425.5},
+        {"wanderer walking in", ENEMY02, BEHAVE_WANDERER, DIR_LEFT, 426, 400},
+        {"bouncer picking a way", ENEMY04, BEHAVE_BOUNCER, DIR_NONE, 410, 410},
+        {"homer flying in", ENEMY05, BEHAVE_HOMER, DIR_NONE, 400, 426},
+        // On the player's corner there is no way to fly: it stays, and touches.
+        {"homer on the player's corner", ENEMY05, BEHAVE_HOMER, DIR_NONE, 400, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.state = STATE_ACTIVE;
+        player.x = player.y = 400;
+        currentScene = SCENE_PLAY;
+        GameObject e = Enemy(c.kind, c.behavior, c.x, c.y, c.direction, 2);
+        e.senseRadius = 100;
+        e.vx = 1.5;  // last frame's flight, for the homer
+        e.vy = -1.5;
+        Run(e, 1);
+        EXPECT_LT(ObjectDistance(&e, &player), 25);
+        EXPECT_EQ(player.state, STATE_KNOCKED_AWAY);
+        EXPECT_EQ(currentScene, SCENE_GAME_OVER);
+        EXPECT_EQ(e.state, STATE_ACTIVE) << "the enemy goes on";
+        if (c.x == 400 && c.y == 400) {
+            EXPECT_EQ(e.x, 400);
+            EXPECT_EQ(e.y, 400);
+            EXPECT_EQ(e.vx, 0);
+            EXPECT_EQ(e.vy, 0);
+        }
+        ReleaseObjectList();
+    }
+
+    // With the matching weapon the patrol that walks in is defeated.
+    player.state = STATE_ACTIVE;
+    player.weaponCode = ENEMY00 - 14;
+    enemiesLeft = 2;
+    GameObject e = Enemy(ENEMY00, BEHAVE_HORIZONTAL_PATROL, 375, 400, DIR_RIGHT, 0.5);
+    Run(e, 1);
+    EXPECT_EQ(e.state, STATE_KNOCKED_AWAY);
+    EXPECT_EQ(player.state, STATE_ACTIVE);
+    EXPECT_EQ(enemiesLeft, 1);
 }
 
 // ---- Every kind's frame opening ----
