@@ -10,8 +10,10 @@ mode=${1:-}
 
 build_packages=(cmake g++ make pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-    libfontconfig-dev libpng-dev libjpeg-dev libmp3lame-dev zlib1g-dev
+    libfontconfig-dev libpng-dev zlib1g-dev
     fonts-ipafont-gothic fontconfig)
+# The picture and sound generators, built and checked by the test command only.
+generator_packages=(libjpeg-dev libmp3lame-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev)
 
@@ -40,18 +42,19 @@ build() {
 case "$mode" in
 play)
     install_missing "${build_packages[@]}"
-    build "$root/build" -DKELVARA_TESTS=OFF -DKELVARA_BENCH=OFF
+    build "$root/build" -DKELVARA_TESTS=OFF -DKELVARA_BENCH=OFF -DKELVARA_GENERATORS=OFF
     # The run-time folder (data/ and material/) is the repository's root.
     cd "$root"
     exec "$root/build/kelvara"
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
-    build "$root/build-test"
+    install_missing "${build_packages[@]}" "${generator_packages[@]}" "${test_packages[@]}"
+    build "$root/build-test" -DKELVARA_GENERATORS=ON
     # No display and no sound card needed: the kit runs on SDL's dummy drivers.
-    # One test at a time: tests share the working folder and its Log.txt.
+    # Every test program works in a scratch folder of its own, so they run
+    # side by side.
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-    (cd "$root/build-test" && ctest --output-on-failure --timeout 300)
+    (cd "$root/build-test" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
     if [ -x "$root/tests/fuzz/run-fuzzers.sh" ]; then
         "$root/tests/fuzz/run-fuzzers.sh" "${KELVARA_FUZZ_SECONDS:-60}"
     fi
