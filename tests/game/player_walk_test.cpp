@@ -1,7 +1,7 @@
 // The player walked through the headless runner on small stages written in
 // the test: into and along walls, round a wall's end, stopped in a corner,
-// carried over a chain of arrows, refused against one, and stone shoes that
-// break on leaving slippery floor.
+// carried over a chain of arrows, refused against one, stone shoes that
+// break on leaving slippery floor, and the gone player far below the field.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +35,7 @@ struct TileCell {
 
 struct Snap {
     std::string player;                // "X,Y"
+    std::string state;
     std::vector<std::string> objects;  // "obj ..." lines
 };
 
@@ -86,6 +87,8 @@ protected:
                 current = &result[std::stoi(line.substr(6))];
                 const size_t at = line.find(" player=");
                 if (at != std::string::npos) current->player = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+                const size_t state = line.find(" state=");
+                if (state != std::string::npos) current->state = line.substr(state + 7);
             } else if (line.rfind("obj ", 0) == 0 && current) {
                 current->objects.push_back(line);
             }
@@ -188,6 +191,19 @@ TEST_F(PlayerWalkTest, StoneShoesCrossAnArrowAndBreakLeavingIt) {
 
     std::map<int, Snap> bare = Play(7, "446 right\n", {494});
     EXPECT_NE(bare[494].player.substr(7), "400.00") << "without shoes the arrow carries the player up";
+}
+
+TEST_F(PlayerWalkTest, TheGonePlayerStaysWhereItsFlightEnded) {
+    // Hit by a patrol while walking right, and still holding right once gone:
+    // far below the field every cell reads as a wall.
+    WriteStage(8, {}, {}, {{"ENEMY00", 14, 10}});
+    std::map<int, Snap> snaps = Play(8, "446 right\n", {470, 620, 700, 800});
+    EXPECT_EQ(snaps[470].state, "1");
+    EXPECT_EQ(snaps[620].state, "0");
+    const double y = std::stod(snaps[620].player.substr(snaps[620].player.find(',') + 1));
+    EXPECT_GT(y, 2560) << "below the field";
+    EXPECT_EQ(snaps[700].player, snaps[620].player);
+    EXPECT_EQ(snaps[800].player, snaps[620].player);
 }
 
 }  // namespace
