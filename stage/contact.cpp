@@ -85,6 +85,7 @@ void CheckEnemyContact(GameObject* enemy) {
         // The weapon is spent before the key is offered, so a key carrier
         // beaten by hand always gives its key.
         DropItemOverlay(player);
+        player->weaponCode = -1;
         TakeKeyFromEnemy(enemy);
         DefeatEnemy(enemy);
         if (currentStage == HIDDEN_WARP_STAGE && enemiesLeft == HIDDEN_WARP_ENEMIES_LEFT) MakeHiddenWarp();
