@@ -2,12 +2,10 @@
 // runner with a fixed seed and an input script, the game's state read from
 // its snap reports at the frames where the rules say something happens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +16,7 @@
 
 #include "shell/frame_loop.h"
 #include "stage/game_object.h"
+#include "support/kelvara_run.h"
 
 namespace {
 
@@ -45,13 +44,6 @@ struct Stage {
             for (int c = col1; c <= col2; ++c) obstacles[r][c] = 1;
     }
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteGrid(const fs::path& path, const Grid& grid) {
     std::ofstream out(path, std::ios::binary);
@@ -165,15 +157,9 @@ protected:
     }
 
     std::string Run(const std::string& script, const std::string& options) {
-        std::ofstream(root / "script.txt") << script;
-        const fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
-                                    (root / "game").string() + "' --script '" + (root / "script.txt").string() +
-                                    "' --out '" + root.string() + "' " + options + " >'" + (root / "out.txt").string() +
-                                    "' 2>&1";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(root / "out.txt");
-        return ReadFile(root / "out.txt");
+        const RunResult result = RunKelvaraRun(root / "game", script, options + " --out '" + root.string() + "'", root);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
     }
 };
 

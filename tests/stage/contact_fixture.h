@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,23 +23,9 @@
 #include "stage/path_search.h"
 #include "stage/stage_files.h"
 #include "stage/stage_scenes.h"
+#include "support/sound_files.h"
 
 namespace contact_fixture {
-
-// A mono 16-bit WAV of 20 ms.
-inline void WriteTone(const std::filesystem::path& path) {
-    const int rate = 22050, samples = rate / 50;
-    std::string data;
-    for (int i = 0; i < samples; ++i) {
-        int16_t v = int16_t((i % 50 < 25) ? 800 : -800);
-        data.append(reinterpret_cast<const char*>(&v), 2);
-    }
-    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream out(path, std::ios::binary);
-    out << "RIFF" << u32(36 + data.size()) << "WAVE" << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate)
-        << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(data.size()) << data;
-}
 
 // A sound slot: an effect (SE_...) or, offset by 100, a voice (VOICE_...).
 constexpr int VOICE(int id) { return 100 + id; }
@@ -79,7 +64,7 @@ protected:
         char pattern[] = "/tmp/kelvara-contact-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        contact_fixture::WriteTone(folder / "tone.wav");
+        WriteToneWav(folder / "tone.wav", 20);
         StartKit(DEFAULT_SEED);
 
         ReleaseObjectList();
