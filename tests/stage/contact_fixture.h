@@ -19,10 +19,13 @@
 #include "shell/asset_slots.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
+#include "shell/shell_reset.h"
 #include "stage/game_object.h"
 #include "stage/path_search.h"
 #include "stage/stage_files.h"
+#include "stage/stage_reset.h"
 #include "stage/stage_scenes.h"
+#include "support/headless_kit.h"
 #include "support/sound_files.h"
 
 namespace contact_fixture {
@@ -67,23 +70,15 @@ protected:
         WriteToneWav(folder / "tone.wav", 20);
         StartKit(DEFAULT_SEED);
 
-        ReleaseObjectList();
-        AbortObjectIteration();
-        playerObject = nullptr;
-        sealedDoor = nullptr;
-        enemiesLeft = 0;
-        currentStage = 1;
+        ResetShellState();
+        ResetStageState();
         currentScene = SCENE_PLAY;
         sceneFrames = 5;
-        std::memset(tileMap, 0, sizeof tileMap);
-        std::memset(obstacleMap, 0, sizeof obstacleMap);
         BuildPathGrid();
     }
 
     void TearDown() override {
-        ReleaseObjectList();
-        playerObject = nullptr;
-        sealedDoor = nullptr;
+        ResetStageState();
         ShutdownKit();
         ResetKitStartOptions();
         std::error_code ignored;
@@ -93,12 +88,7 @@ protected:
     // Starts the kit afresh, so its random numbers begin the seed's sequence.
     void StartKit(uint64_t seed) {
         if (kitStarted) ShutdownKit();
-        KitStartOptions options;
-        options.headless = true;
-        options.virtualClock = true;
-        options.scriptedInput = true;
-        options.randomSeed = seed;
-        ConfigureKitStart(options);
+        ConfigureKitStart(HeadlessOptions(seed));
         ASSERT_EQ(InitializeKit(), 0);
         kitStarted = true;
         const std::string tone = (folder / "tone.wav").string();

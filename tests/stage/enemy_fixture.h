@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "shell/frame_loop.h"
+#include "shell/shell_reset.h"
 #include "stage/game_object.h"
 #include "stage/path_search.h"
 #include "stage/stage_files.h"
+#include "stage/stage_reset.h"
 
 class EnemyListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ReleaseObjectList();
-        barricadeList.clear();
-        lastPath.clear();
-        std::memset(tileMap, 0, sizeof tileMap);
-        std::memset(obstacleMap, 0, sizeof obstacleMap);
+        ResetShellState();
+        ResetStageState();
         BuildPathGrid();
-        sealedDoor = nullptr;
         enemiesLeft = 9;
         currentScene = SCENE_PLAY;
         player = Add(PLAYER, 400, 400, LAYER_PLAYER, BEHAVE_PLAYER);
@@ -31,12 +29,7 @@ protected:
         playerObject = player;
     }
 
-    void TearDown() override {
-        ReleaseObjectList();
-        barricadeList.clear();
-        playerObject = nullptr;
-        AbortObjectIteration();
-    }
+    void TearDown() override { ResetStageState(); }
 
     static GameObject* Add(int kind, double x, double y, int layer, int behavior) {
         GameObject* record = ResetObject();

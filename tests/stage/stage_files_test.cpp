@@ -10,6 +10,7 @@
 
 #include "shell/asset_slots.h"
 #include "stage/stage_files.h"
+#include "stage/stage_reset.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ protected:
         stageFileError.clear();
     }
     void TearDown() override {
-        ReleaseObjectList();
-        playerObject = nullptr;
-        sealedDoor = nullptr;
-        barricadeList.clear();
+        ResetStageState();
         for (const std::string& path : written) std::remove(path.c_str());
         rmdir(folder.c_str());
     }
