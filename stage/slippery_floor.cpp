@@ -24,8 +24,8 @@ BoxCells CellsOf(const GameObject& o) {
             FloorCell(o.x + 20), FloorCell(o.y + 20)};
 }
 
-// One step of a running slide; 1 when it has reached its target's edge.
-int AdvanceSlide(GameObject& o) {
+// One step of a running slide, and its end once past the target's edge.
+void AdvanceSlide(GameObject& o) {
     const double edge = CELL_PIXELS * (o.slide <= TILE_SLIDE_LEFT ? o.slideTarget.col : o.slideTarget.row);
     bool arrived;
     double* moved;
@@ -35,13 +35,12 @@ int AdvanceSlide(GameObject& o) {
     case TILE_SLIDE_UP: o.y -= SLIDE_SPEED; arrived = o.y <= edge; moved = &o.y; break;
     default: o.y += SLIDE_SPEED; arrived = o.y >= edge; moved = &o.y; break;
     }
-    if (!arrived) return 0;
+    if (!arrived) return;
     // Overshooting onto more of the same arrow keeps the position, so a run of
     // arrow cells is crossed as a chain of slides, one still frame between.
     if (TileAt(FloorCell(o.x), FloorCell(o.y)) != o.slide) *moved = edge;
     o.slide = 0;
     o.tile = {FloorCell(o.x), FloorCell(o.y)};
-    return 1;
 }
 
 bool Going(int direction, int a, int b, int c) { return direction == a || direction == b || direction == c; }
