@@ -67,6 +67,8 @@ void RequestWindowClose();
 int IsSoundBufferPlaying(int sound, int buffer);
 // The music file now playing, or "" when none.
 const char* CurrentMusicPath();
+// The music volume as the game last set it, 0..255 (255 at start).
+int CurrentMusicVolume();
 
 // ---- Seams for testing the kit's own rules --------------------------------------
 

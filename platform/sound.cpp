@@ -37,6 +37,7 @@ Mix_Music* music = nullptr;
 std::string musicPath;        // as the game named it
 bool silentMusicPlays = false;  // music "playing" without a device
 int musicVolume = MIX_MAX_VOLUME;
+int gameMusicVolume = 255;     // as the game asked, 0..255
 
 Sound* FindSound(int handle) {
     if (handle < firstSoundHandle || handle - firstSoundHandle >= int(sounds.size())) return nullptr;
@@ -60,6 +61,7 @@ bool StartSound() {
     audioOpen = false;
     channelsInUse = 0;
     musicVolume = MIX_MAX_VOLUME;
+    gameMusicVolume = 255;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) LogLine("MP3 music cannot be decoded: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
@@ -174,9 +176,12 @@ int IsMusicPlaying() {
 }
 
 int SetMusicVolume(int volume) {
+    gameMusicVolume = std::clamp(volume, 0, 255);
     musicVolume = std::clamp(volume, 0, 255) * MIX_MAX_VOLUME / 255;
     if (audioOpen) Mix_VolumeMusic(musicVolume);
     return 0;
 }
 
 const char* CurrentMusicPath() { return IsMusicPlaying() ? musicPath.c_str() : ""; }
+
+int CurrentMusicVolume() { return gameMusicVolume; }

@@ -37,9 +37,8 @@ const CreditItem creditStaff[] = {
      "\x81j", nullptr, 330},
     // ■声■
     {"\x81\xA1\x90\xBA\x81\xA1", nullptr, 370},
-    // Kelvaraチーム（自作ツールの合成音声）
-    {"Kelvara\x83`\x81[\x83\x80\x81i\x8E\xA9\x8D\xEC\x83" "c\x81[\x83\x8B\x82\xCC\x8D\x87\x90\xAC\x89\xB9\x90"
-     "\xBA\x81j", nullptr, 390},
+    // Kelvaraチーム（自作の合成音声）
+    {"Kelvara\x83`\x81[\x83\x80\x81i\x8E\xA9\x8D\xEC\x82\xCC\x8D\x87\x90\xAC\x89\xB9\x90\xBA\x81j", nullptr, 390},
 };
 const CreditItem creditMaterials[] = {
     // ■グラフィック素材■
@@ -54,9 +53,8 @@ const CreditItem creditMaterials[] = {
     {nullptr, &imgBanner2, 210},
     // ■効果音&声素材■
     {"\x81\xA1\x8C\xF8\x89\xCA\x89\xB9&\x90\xBA\x91" "f\x8D\xDE\x81\xA1", nullptr, 230},
-    // Kelvaraチーム　自作効果音・合成音声
-    {"Kelvara\x83`\x81[\x83\x80\x81@\x8E\xA9\x8D\xEC\x8C\xF8\x89\xCA\x89\xB9\x81" "E\x8D\x87\x90\xAC\x89\xB9"
-     "\x90\xBA", nullptr, 250},
+    // Kelvaraチーム（自作・音声合成）
+    {"Kelvara\x83`\x81[\x83\x80\x81i\x8E\xA9\x8D\xEC\x81" "E\x89\xB9\x90\xBA\x8D\x87\x90\xAC\x81j", nullptr, 250},
     {nullptr, &imgBanner3, 270},
 };
 const CreditItem creditClosing[] = {

@@ -1,5 +1,7 @@
 #include "screen_run.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -160,4 +162,26 @@ bool Screen::IsNear(int x, int y, Rgba color, int tolerance) const {
     Rgba p = At(x, y);
     return std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
            std::abs(p.b - color.b) <= tolerance;
+}
+
+std::function<void(int, FrameInput&)> Holding(std::vector<Hold> holds) {
+    return [holds](int frame, FrameInput& input) {
+        for (const Hold& h : holds)
+            if (frame >= h.first && frame <= h.last) input.keys[h.key] = 1;
+    };
+}
+
+std::string ToCp932(const std::string& utf8) {
+    iconv_t convert = iconv_open("CP932", "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP932 converter");
+    std::string out(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    size_t result = iconv(convert, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(convert);
+    if (result == static_cast<size_t>(-1)) throw std::runtime_error("not in code page 932: " + utf8);
+    out.resize(out.size() - outLeft);
+    return out;
 }

@@ -38,6 +38,13 @@ struct FrameInput {
     int pad = 0;
 };
 
+// Keys held over frame ranges (the frames whose scene reads them).
+struct Hold {
+    int key;
+    int first, last;
+};
+std::function<void(int frame, FrameInput& input)> Holding(std::vector<Hold> holds);
+
 struct GameRun {
     uint64_t seed = 12345;
     // The input the scene of frame n (1-based) reads; frame 1 always reads none.
@@ -71,3 +78,6 @@ struct Screen {
     int Count(int x1, int y1, int x2, int y2, const std::function<bool(Rgba)>& test) const;
 };
 Screen CaptureScreen();
+
+// A UTF-8 text as the game's code page 932 bytes.
+std::string ToCp932(const std::string& utf8);

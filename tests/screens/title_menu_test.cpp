@@ -1,7 +1,6 @@
 // The title menu through the real frame loop: the cursor and its hold-repeat,
 // the highlight, the three choices and the game's own texts.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
 #include <map>
@@ -18,19 +17,6 @@
 #include "shell/game_progress.h"
 
 namespace {
-
-// Directions held over frame ranges (the frames whose scene reads them).
-struct Hold {
-    int key;
-    int first, last;
-};
-
-std::function<void(int, FrameInput&)> Holding(std::vector<Hold> holds) {
-    return [holds](int frame, FrameInput& input) {
-        for (const Hold& h : holds)
-            if (frame >= h.first && frame <= h.last) input.keys[h.key] = 1;
-    };
-}
 
 // The cursor after each frame's scene, from the first menu frame on.
 std::vector<int> CursorByFrame(const std::vector<Hold>& holds, int frames) {
@@ -148,20 +134,6 @@ TEST(TitleMenuTest, HelpLinesAreDrawnInBlackAtTheBottom) {
     EXPECT_EQ(screen.Count(0, 430, 200, 448, dark), 0);
     EXPECT_GT(screen.Count(0, 448, 200, 464, dark), 100);
     EXPECT_GT(screen.Count(0, 464, 200, 480, dark), 100);
-}
-
-std::string ToCp932(const std::string& utf8) {
-    iconv_t convert = iconv_open("CP932", "UTF-8");
-    EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1));
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    EXPECT_NE(iconv(convert, &in, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1)) << utf8;
-    iconv_close(convert);
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 TEST(TitleMenuTest, TextsAreTheGamesOwnInCodePage932) {
