@@ -241,17 +241,11 @@ TEST(EndingTest, BannersPushTheLinesBelowThemDownByTheirHeights) {
         {"none", {false, false, false}, {-1, -1, -1}, 230},
     };
     for (const BannerCase& c : cases) {
-        Screen screen;
-        GameRun run;
-        run.presented = [&](int) {
-            screen = CaptureScreen();
-            return false;
-        };
         RunFolder folder;
         for (int i = 0; i < 3; ++i)
             if (c.present[i])
                 folder.WriteSolidPicture(std::string("material/graphic/") + files[i], widths[i], heights[i], colors[i]);
-        RunFromScene(run, SCENE_ENDING);
+        Screen screen = FirstFrameOf(SCENE_ENDING);
 
         for (int i = 0; i < 3; ++i) {
             auto isBanner = [&](Rgba p) {

@@ -242,14 +242,8 @@ TEST(ManualTest, PagesDrawTheirPicturesAndArrows) {
 }
 
 TEST(ManualTest, WithoutTheTitlePictureTheBoxIsWhite) {
-    Screen cover;
-    GameRun run;
-    run.presented = [&](int) {
-        cover = CaptureScreen();
-        return false;
-    };
     RunFolder folder;
-    RunFromScene(run, SCENE_MANUAL);
+    Screen cover = FirstFrameOf(SCENE_MANUAL);
     EXPECT_TRUE(cover.IsNear(600, 300, {255, 255, 255, 255}, 0));
     EXPECT_TRUE(cover.IsNear(5, 5 + 200, {255, 255, 255, 255}, 0));
 }

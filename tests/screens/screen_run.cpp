@@ -135,6 +135,17 @@ void RunFromScene(GameRun& run, int scene) {
     ResetKitStartOptions();
 }
 
+Screen FirstFrameOf(int scene) {
+    Screen screen;
+    GameRun run;
+    run.presented = [&screen](int) {
+        screen = CaptureScreen();
+        return false;
+    };
+    RunFromScene(run, scene);
+    return screen;
+}
+
 Screen CaptureScreen() {
     const uint16_t* pixels = BackBufferPixels();
     return Screen{std::vector<uint16_t>(pixels, pixels + BACK_BUFFER_WIDTH * BACK_BUFFER_HEIGHT)};

@@ -78,6 +78,8 @@ struct Screen {
     int Count(int x1, int y1, int x2, int y2, const std::function<bool(Rgba)>& test) const;
 };
 Screen CaptureScreen();
+// The back buffer of a run of one frame of the scene, in the current folder.
+Screen FirstFrameOf(int scene);
 
 // A UTF-8 text as the game's code page 932 bytes.
 std::string ToCp932(const std::string& utf8);

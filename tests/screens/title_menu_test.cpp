@@ -121,15 +121,9 @@ TEST(TitleMenuTest, ItemsShareOneWidthAndAreCentred) {
 // Black help lines at y 448 and 464 over a white title picture, clear of the
 // items' x span so that their outlines do not count.
 TEST(TitleMenuTest, HelpLinesAreDrawnInBlackAtTheBottom) {
-    Screen screen;
-    GameRun run;
-    run.presented = [&](int) {
-        screen = CaptureScreen();
-        return false;
-    };
     RunFolder folder;
     folder.WriteSolidPicture("material/graphic/title.png", 640, 480, {255, 255, 255, 255});
-    RunFromScene(run, SCENE_TITLE_MENU);
+    Screen screen = FirstFrameOf(SCENE_TITLE_MENU);
     auto dark = [](Rgba c) { return c.r < 60 && c.g < 60 && c.b < 60; };
     EXPECT_EQ(screen.Count(0, 430, 200, 448, dark), 0);
     EXPECT_GT(screen.Count(0, 448, 200, 464, dark), 100);
