@@ -125,8 +125,8 @@ protected:
     }
 };
 
-// Five patrols, each in a lane of its own, between a wall and a wall or an
-// arrow pointing against them.
+// Seven patrols, each in a lane of its own, between a wall and a wall or an
+// arrow pointing against them, one stopped by an arrow and one carried.
 TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
     WriteStage(
         {
@@ -141,6 +141,10 @@ TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
             "############^#######",  // D (column 12): an arrow pointing up below; E (column 15): walls
             "####################",
             "#..#################",
+            "####################",
+            "#####.<#############",  // F: aligned in front of an arrow pointing left
+            "####################",
+            "####..>...##########",  // G: an arrow along its way
         },
         {
             {"PLAYER", 1, 10, "VECTOR0"},
@@ -149,6 +153,8 @@ TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
             {"ENEMY00", 8, 7, "VECTOR4"},  // left
             {"ENEMY01", 12, 4, "VECTOR7"},  // down
             {"ENEMY01", 15, 7, "VECTOR2"},  // up
+            {"ENEMY00", 5, 12, "VECTOR5"},  // right
+            {"ENEMY00", 4, 14, "VECTOR5"},  // right
         });
     struct Expected {
         int frame;
@@ -171,14 +177,31 @@ TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
         {483, 200, 201, 319, 161, 280},
         {484, 200.5, 201.5, 318.5, 162, 280},
     };
+    // G walks onto its arrow, whose slide carries it a cell on at 7.5 px a
+    // frame (overshooting to 283.5, snapped back to 280); then it walks on to
+    // the wall, and back to the arrow, which it does not enter against.
+    const std::vector<std::pair<int, double>> carried = {
+        {82, 201},  {83, 201},  {84, 208.5}, {94, 280},   {95, 280.5},  {120, 293}, {240, 353},
+        {256, 360}, {257, 359.5}, {415, 280}, {416, 280.5}, {481, 313},
+    };
     std::vector<int> frames;
     for (const Expected& e : table) frames.push_back(e.frame);
+    for (const auto& [frame, x] : carried) frames.push_back(frame);
     const std::map<int, Report> reports = Replay(frames);
+    for (const auto& [frame, x] : carried) {
+        SCOPED_TRACE("enemy frame " + std::to_string(frame));
+        ASSERT_EQ(reports.count(frame), 1u);
+        const std::vector<Sighting>& seen = reports.at(frame).enemies;
+        ASSERT_EQ(seen.size(), 7u);
+        EXPECT_DOUBLE_EQ(seen[5].x, 200) << "F, refused in its first frame, has no direction left";
+        EXPECT_DOUBLE_EQ(seen[6].x, x);
+        EXPECT_DOUBLE_EQ(seen[6].y, 560);
+    }
     for (const Expected& e : table) {
         SCOPED_TRACE("enemy frame " + std::to_string(e.frame));
         ASSERT_EQ(reports.count(e.frame), 1u);
         const std::vector<Sighting>& seen = reports.at(e.frame).enemies;
-        ASSERT_EQ(seen.size(), 5u);
+        ASSERT_EQ(seen.size(), 7u);
         EXPECT_DOUBLE_EQ(seen[0].x, e.a);
         EXPECT_DOUBLE_EQ(seen[1].x, e.b);
         EXPECT_DOUBLE_EQ(seen[2].x, e.c);

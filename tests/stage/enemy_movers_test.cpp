@@ -444,6 +444,61 @@ TEST_F(EnemyMoversTest, HomerCrossesWallsAndSlipperyFloorWithoutDrawing) {
     ExpectDrawsTaken(draws, 0);
 }
 
+// ---- Slippery floor before the walker's own step ----
+
+TEST_F(EnemyMoversTest, SlipperyFloorTakesTheWalkersFrame) {
+    // Aligned right in front of an arrow pointing against it, a patrol is
+    // refused, loses its direction and never walks again.
+    tileMap[10][9] = TILE_SLIDE_LEFT;
+    GameObject patrol = Enemy(ENEMY00, BEHAVE_HORIZONTAL_PATROL, 320, 400, DIR_RIGHT, 0.5);
+    Run(patrol, 30);
+    EXPECT_DOUBLE_EQ(patrol.x, 320);
+    EXPECT_EQ(patrol.direction, DIR_NONE);
+
+    // A bouncer refused so stands that frame and the next, in which it picks
+    // any of the four ways, the refused one included.
+    std::vector<int> draws = Reseed(6);
+    GameObject bouncer = Enemy(ENEMY04, BEHAVE_BOUNCER, 320, 400, DIR_RIGHT, 2.7);
+    Run(bouncer, 1);
+    EXPECT_EQ(bouncer.direction, DIR_NONE);
+    ExpectDrawsTaken(draws, 0);
+    draws = Reseed(6);
+    Run(bouncer, 1);
+    EXPECT_DOUBLE_EQ(bouncer.x, 320);
+    EXPECT_EQ(bouncer.direction, PICK[draws[0]]);
+    ExpectDrawsTaken(draws, 1);
+
+    // A wanderer carried down off an arrow: the slide's frames (its start and
+    // six steps of 7.5 px, snapped back to the cell's edge) do not count
+    // toward its periodic turn.
+    std::memset(tileMap, 0, sizeof tileMap);
+    tileMap[10][5] = TILE_SLIDE_DOWN;
+    draws = Reseed(9);
+    GameObject wanderer = Wanderer(200, 400, DIR_RIGHT);
+    wanderer.turnTick = 9;
+    Run(wanderer, 7);
+    EXPECT_DOUBLE_EQ(wanderer.x, 200);
+    EXPECT_DOUBLE_EQ(wanderer.y, 440);
+    EXPECT_EQ(wanderer.turnTick, 9);
+    EXPECT_EQ(wanderer.direction, DIR_RIGHT);
+    Run(wanderer, 1);
+    EXPECT_DOUBLE_EQ(wanderer.x, 203);
+    EXPECT_EQ(wanderer.turnTick, 0);
+    EXPECT_EQ(wanderer.direction, PICK[draws[0]]);
+    ExpectDrawsTaken(draws, 1);
+
+    // The frame the slide takes still ends with the contact test.
+    player.x = 200;
+    player.y = 420;
+    currentScene = SCENE_PLAY;
+    GameObject carried = Enemy(ENEMY00, BEHAVE_HORIZONTAL_PATROL, 200, 400, DIR_RIGHT, 0.5);
+    Run(carried, 1);
+    EXPECT_EQ(carried.slide, TILE_SLIDE_DOWN);
+    EXPECT_DOUBLE_EQ(carried.x, 200) << "no step of its own";
+    EXPECT_EQ(player.state, STATE_KNOCKED_AWAY);
+    EXPECT_EQ(currentScene, SCENE_GAME_OVER);
+}
+
 // ---- Every kind's frame: the contact test at its end ----
 
 TEST_F(EnemyMoversTest, EveryKindEndsItsFrameWithTheContactTest) {
