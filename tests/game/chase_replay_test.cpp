@@ -4,19 +4,19 @@
 // stands waiting, and whose second fireball the player's ITEM06 sends back to
 // fell it, after which the chaser comes in through the opened doorway.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/kelvara_run.h"
 
 namespace {
 
@@ -103,19 +103,16 @@ protected:
     // frame 445, the stage loaded on that frame) and returns the snapped
     // frames with their object lists.
     std::map<int, Snap> Play(const std::string& stageScript, int frames, const std::vector<int>& snaps) {
-        std::ofstream(root / "script.txt") << "1 none\n444 z\n445 none\n" << stageScript;
         std::string list;
         for (int f : snaps) list += (list.empty() ? "" : ",") + std::to_string(f);
-        const fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
-                                    (root / "game").string() + "' --script '" + (root / "script.txt").string() +
-                                    "' --frames " + std::to_string(frames) + " --snap " + list + " --objects --out '" +
-                                    root.string() + "' >'" + (root / "out.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const RunResult run = RunKelvaraRun(root / "game", "1 none\n444 z\n445 none\n" + stageScript,
+                                            "--frames " + std::to_string(frames) + " --snap " + list +
+                                                " --objects --out '" + root.string() + "'",
+                                            root);
+        EXPECT_EQ(run.status, 0) << run.err;
 
         std::map<int, Snap> report;
-        std::ifstream out(root / "out.txt");
+        std::istringstream out(run.out);
         std::string line;
         Snap* current = nullptr;
         while (std::getline(out, line)) {
