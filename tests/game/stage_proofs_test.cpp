@@ -43,6 +43,10 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     std::smatch frames;
     ASSERT_TRUE(std::regex_search(text, frames, std::regex("--frames (\\d+)"))) << script;
     const std::string last = frames[1];
+    // The whole game names the frame it is in the ending: "at frame N".
+    std::smatch ending;
+    const bool whole = std::regex_search(text, ending, std::regex("ending \\(scene 12\\) at frame (\\d+)"));
+    const std::string check = whole ? std::string(ending[1]) : last;
 
     // A run-time folder of its own, so parallel runs keep their logs apart.
     const fs::path root = fs::temp_directory_path() /
@@ -54,7 +58,7 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     const fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
     std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
                           (root / "game").string() + "' --script '" + script.string() + "' --frames " + last +
-                          " --snap " + last + " --out '" + (root / "snaps").string() + "'";
+                          " --snap " + check + "," + last + " --out '" + (root / "snaps").string() + "'";
     if (proof.stage) command += " --stage " + std::to_string(proof.stage);
     command += " >'" + (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
     const int raw = std::system(command.c_str());
@@ -63,8 +67,15 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err;
 
     std::smatch at;
-    ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + last + " scene=(\\d+) stage=(\\d+)"))) << out;
+    ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + check + " scene=(\\d+) stage=(\\d+)"))) << out;
     EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
+    EXPECT_EQ(std::stoi(at[2]), proof.stageShown) << out;
+    // Nothing pressed after: the stage-clear screen still stands, or after
+    // the ending no new game has begun.
+    ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + last + " scene=(\\d+) stage=(\\d+)"))) << out;
+    if (!whole) {
+        EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
+    }
     EXPECT_EQ(std::stoi(at[2]), proof.stageShown) << out;
     EXPECT_NE(out.find("end frame=" + last + " exit=0"), std::string::npos) << out;
 }

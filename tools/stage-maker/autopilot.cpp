@@ -446,6 +446,15 @@ int Steer() {
 int Decide() {
     Pilot& p = *pilot;
     if (p.finished) return 0;
+    // Into the ending, and then nothing more: whatever the ending does, the
+    // run ends after it has been seen.
+    if (p.endingSeenAt >= 0) {
+        if (p.presented - p.endingSeenAt >= CLEAR_HOLD) {
+            p.cleared = true;
+            p.finished = true;
+        }
+        return 0;
+    }
     switch (currentScene) {
     case SCENE_TITLE_MENU:
         return p.lastKeys & K_Z ? 0 : K_Z;
@@ -480,11 +489,7 @@ int Decide() {
             p.Fail("the ending in a one-stage run");
             return 0;
         }
-        if (p.endingSeenAt < 0) p.endingSeenAt = p.presented;
-        if (p.presented - p.endingSeenAt >= CLEAR_HOLD) {
-            p.cleared = true;
-            p.finished = true;
-        }
+        p.endingSeenAt = p.presented;
         return 0;
     default:
         return 0;
@@ -568,6 +573,7 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
     result.failure = p.failure;
     if (!p.cleared && result.failure.empty()) result.failure = "the game ended before the stage was cleared";
     result.frames = p.presented;
+    result.endingFrame = p.endingSeenAt;
     int previous = -1;
     for (int f = 1; f < static_cast<int>(p.keysByFrame.size()) && f <= p.presented; ++f) {
         if (p.keysByFrame[f] == previous) continue;
