@@ -1,5 +1,6 @@
 #include "stage/stage_invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "shell/game_progress.h"
 #include "stage/game_object.h"
 #include "stage/stage_files.h"
+#include "stage/world_drawing.h"
 
 namespace {
 
@@ -24,20 +26,16 @@ bool Finite(const GameObject* r) {
     return std::isfinite(r->x) && std::isfinite(r->y) && std::isfinite(r->vx) && std::isfinite(r->vy);
 }
 
-// The window of cells the world drawing visits around the player: the
-// player's cell from a division that must fit an int, widened and cut to
-// the maps.
+// The window of cells the world drawing visits around the player, worked
+// out as the drawing does: the player's cell (an absurd position held at the
+// drawing's pixel limit), widened and cut to the maps.
 std::string CameraWindowFault() {
     if (playerObject == nullptr) return "";
-    const double cx = std::trunc(playerObject->x / 40), cy = std::trunc(playerObject->y / 40);
-    const double limit = 2147483647.0 - 16;
-    if (!(std::fabs(cx) < limit && std::fabs(cy) < limit))
-        return Say("the player's cell (%.17g, %.17g) does not fit the camera's window arithmetic", cx, cy);
-    const long long col = static_cast<long long>(cx), row = static_cast<long long>(cy);
-    const long long left = std::max(col - 8, 0LL), right = std::min(col + 10, 64LL);
-    const long long top = std::max(row - 6, 0LL), bottom = std::min(row + 8, 64LL);
+    const int col = TruncPixel(playerObject->x / 40), row = TruncPixel(playerObject->y / 40);
+    const int left = std::max(col - 8, 0), right = std::min(col + 10, MAP_SIZE);
+    const int top = std::max(row - 6, 0), bottom = std::min(row + 8, MAP_SIZE);
     if (left < 0 || top < 0 || right > MAP_SIZE || bottom > MAP_SIZE)
-        return Say("the camera's cell window reaches outside the maps at cell (%.0f, %.0f)", cx, cy);
+        return Say("the camera's cell window reaches outside the maps at cell (%.0f, %.0f)", col, row);
     return "";
 }
 

@@ -55,6 +55,8 @@ test)
     # side by side.
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     (cd "$root/build-test" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
+    # Again under AddressSanitizer and UndefinedBehaviorSanitizer, with the soak.
+    "$root/tools/sanitized-checks.sh"
     if [ -x "$root/tests/fuzz/run-fuzzers.sh" ]; then
         "$root/tests/fuzz/run-fuzzers.sh" "${KELVARA_FUZZ_SECONDS:-60}"
     fi

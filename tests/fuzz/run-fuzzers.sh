@@ -28,7 +28,7 @@ for source in "$here"/*_fuzzer.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets" >&2; exit 1; }
 for name in "${targets[@]}"; do
-    cmake --build "$build" --target "fuzz_$name" -j"$(nproc)"
+    cmake --build "$build" --target "fuzz_$name" -j"${KELVARA_JOBS:-$(nproc)}"
 done
 
 share=$(( seconds / ${#targets[@]} ))

@@ -56,7 +56,11 @@ protected:
 
 TEST_F(StageInvariantsTest, ASoundStageBreaksNothing) {
     EXPECT_EQ(BrokenStageInvariant(), "");
-    // A player far off in its knock-away flight is still inside the camera's sums.
+    // A player far off in its knock-away flight, or at an absurd position
+    // from its file, leaves an empty cell window inside the maps.
+    playerObject->x = 1e12;
+    playerObject->y = -1e12;
+    EXPECT_EQ(BrokenStageInvariant(), "");
     playerObject->y = 7000;
     playerObject->x = -6000;
     EXPECT_EQ(BrokenStageInvariant(), "");
@@ -84,7 +88,6 @@ TEST_F(StageInvariantsTest, EachBrokenRuleIsToldInItsOwnWords) {
         {[&] { records[1]->state = STATE_GONE; }, "enemiesLeft is 1 but 0 enemies"},
         {[&] { records[3]->x = nan; }, "record 3 (kind 22) stands or moves at NaN or infinity"},
         {[&] { records[1]->vy = -inf; }, "record 1 (kind 15) stands or moves at NaN"},
-        {[&] { playerObject->x = 1e12; }, "does not fit the camera's window arithmetic"},
         {[&] { currentScene = 13; }, "currentScene 13 is outside the scene table"},
     };
     for (const Case& c : cases) {

@@ -89,8 +89,15 @@ bool IsStageScene(int scene) { return scene >= SCENE_STAGE_INTRO && scene <= SCE
 
 // The title menu as the game runs it; a start goes to the next present
 // stage, with the area and the tune a play from stage 1 would have brought.
+// The end item, which random keys left over from the scene before can reach
+// (a press of down and Z together), is taken back: the soak plays on.
 void TitleMenuToNextStage() {
     SceneTitleMenu();
+    if (currentScene == SCENE_QUIT) {
+        currentScene = SCENE_TITLE_MENU;
+        menuCursor = 0;
+        return;
+    }
     if (currentScene != SCENE_STAGE_LOAD || soak.stages.empty()) return;
     const int stage = soak.stages[soak.nextStage++ % soak.stages.size()];
     currentStage = stage;
