@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/kit.h"
@@ -18,14 +21,111 @@ namespace {
 int firstHandle = 1;
 std::vector<Picture> pictures;
 
-// Run lengths are 16 bits wide; nothing the game draws comes near either limit.
-constexpr int MAX_PICTURE_SIDE = 16384;
+// Nothing the game shows is larger than its screen; a picture beyond this is
+// refused before decoding, so a huge file cannot stall the start.
+constexpr int MAX_LOADED_SIDE = 4096;
+
+uint32_t Big16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; }
+uint32_t Big32(const std::vector<uint8_t>& b, size_t at) { return Big16(b, at) << 16 | Big16(b, at + 2); }
+
+bool IsPng(const std::vector<uint8_t>& b) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::equal(signature, signature + 8, b.begin());
+}
+bool IsJpeg(const std::vector<uint8_t>& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+
+// A PNG's size from its header chunk; false when there is none.
+bool PngSize(const std::vector<uint8_t>& b, uint32_t* width, uint32_t* height) {
+    if (b.size() < 24 || std::memcmp(&b[12], "IHDR", 4) != 0) return false;
+    *width = Big32(b, 16);
+    *height = Big32(b, 20);
+    return true;
+}
+
+// Whole when its chunks run on, each within the file, to the closing IEND.
+bool PngWhole(const std::vector<uint8_t>& b) {
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint64_t length = Big32(b, at);
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+bool IsFrameMarker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+// A JPEG's size from its frame header, and whether the file runs on to the
+// end-of-image marker: segments are skipped by their lengths, the coded data
+// after each scan up to the next marker (FF 00 and the restart markers
+// belong to the data). A cut file never reaches the end marker.
+struct JpegLayout {
+    bool sized = false, whole = false;
+    uint32_t width = 0, height = 0;
+};
+JpegLayout ReadJpegLayout(const std::vector<uint8_t>& b) {
+    JpegLayout layout;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return layout;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) {
+            layout.whole = true;
+            return layout;
+        }
+        const size_t length = Big16(b, at + 2);
+        if (IsFrameMarker(marker) && at + 9 <= b.size()) {
+            layout.sized = true;
+            layout.height = Big16(b, at + 5);
+            layout.width = Big16(b, at + 7);
+        }
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        // The coded data of a scan.
+        while (at + 1 < b.size() && !(b[at] == 0xFF && b[at + 1] != 0x00 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
+            ++at;
+    }
+    if (at + 2 == b.size() && b[at] == 0xFF && b[at + 1] == 0xD9) layout.whole = true;
+    return layout;
+}
+
+// Why a picture file is refused before or instead of decoding, "" when it
+// is not: too large by its header, or cut short.
+std::string RefusalOf(const std::vector<uint8_t>& bytes) {
+    uint32_t width = 0, height = 0;
+    bool whole = true;
+    if (IsPng(bytes)) {
+        if (!PngSize(bytes, &width, &height)) return "";
+        whole = PngWhole(bytes);
+    } else if (IsJpeg(bytes)) {
+        const JpegLayout layout = ReadJpegLayout(bytes);
+        width = layout.width;
+        height = layout.height;
+        whole = layout.whole;
+    }
+    char text[96];
+    if (width > MAX_LOADED_SIDE || height > MAX_LOADED_SIDE) {
+        std::snprintf(text, sizeof text, "%u x %u is larger than %d x %d", width, height, MAX_LOADED_SIDE,
+                      MAX_LOADED_SIDE);
+        return text;
+    }
+    return whole ? "" : "the file is cut short and decodes only partly";
+}
 
 // Decodes a picture file (PNG, JPEG, ... by content) to RGBA, 8 bits a channel.
 // hasAlpha tells whether the file itself carries transparency.
-SDL_Surface* DecodeRgba(const std::string& path, bool* hasAlpha) {
+// why, when given, tells a refusal.
+SDL_Surface* DecodeRgba(const std::string& path, bool* hasAlpha, std::string* why = nullptr) {
     std::vector<uint8_t> bytes = ReadWholeFile(path);
     if (bytes.empty()) return nullptr;
+    const std::string refusal = RefusalOf(bytes);
+    if (!refusal.empty()) {
+        if (why) *why = refusal;
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
@@ -34,7 +134,7 @@ SDL_Surface* DecodeRgba(const std::string& path, bool* hasAlpha) {
     if (SDL_Palette* palette = loaded->format->palette)
         for (int i = 0; i < palette->ncolors; ++i) alpha = alpha || palette->colors[i].a != 255;
     SDL_Surface* rgba = nullptr;
-    if (loaded->w > 0 && loaded->h > 0 && loaded->w <= MAX_PICTURE_SIDE && loaded->h <= MAX_PICTURE_SIDE)
+    if (loaded->w > 0 && loaded->h > 0 && loaded->w <= MAX_LOADED_SIDE && loaded->h <= MAX_LOADED_SIDE)
         rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (hasAlpha) *hasAlpha = alpha;
@@ -51,11 +151,24 @@ std::string CompanionName(const std::string& path) {
 
 bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
 
+// A picture that cannot be had is logged once, with what was wrong when it
+// is known.
 std::shared_ptr<PictureData> LoadPictureData(const char* path) {
-    if (!path) return nullptr;
+    if (!path) {
+        LogLine("Picture (none) could not be loaded");
+        return nullptr;
+    }
     bool hasAlpha = false;
-    SDL_Surface* rgba = DecodeRgba(ResolvePath(path), &hasAlpha);
-    if (!rgba) return nullptr;
+    std::string why;
+    SDL_Surface* rgba = DecodeRgba(ResolvePath(path), &hasAlpha, &why);
+    if (!rgba) {
+        if (why.empty()) {
+            LogLine("Picture %s could not be loaded", path);
+        } else {
+            LogLine("Picture %s could not be loaded (%s)", path, why.c_str());
+        }
+        return nullptr;
+    }
     auto data = std::make_shared<PictureData>();
     data->width = rgba->w;
     data->height = rgba->h;
@@ -139,10 +252,7 @@ using namespace kit;
 
 ImageHandle LoadImageFile(const char* path, int /*reserved*/) {
     std::shared_ptr<PictureData> data = LoadPictureData(path);
-    if (!data) {
-        LogLine("Picture %s could not be loaded", path ? path : "(none)");
-        return -1;
-    }
+    if (!data) return -1;
     int width = data->width, height = data->height;
     return AddPicture(std::move(data), 0, 0, width, height);
 }
@@ -159,10 +269,7 @@ int LoadImageFileDivided(const char* path, int cellCount, int columns, int rows,
         return -1;
     }
     std::shared_ptr<PictureData> data = LoadPictureData(path);
-    if (!data) {
-        LogLine("Picture %s could not be loaded", path ? path : "(none)");
-        return -1;
-    }
+    if (!data) return -1;
     for (int i = 0; i < cellCount; ++i) {
         int64_t x = int64_t(i % columns) * cellWidth, y = int64_t(i / columns) * cellHeight;
         if (x >= data->width || y >= data->height) {

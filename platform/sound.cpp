@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/kit.h"
@@ -87,6 +88,55 @@ void ReleaseAllSounds() {
     sounds.clear();
 }
 
+uint32_t Little32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// How much of a WAV file's sound data is missing: its data chunk says more
+// than the file holds. 0 for a whole file (or one that is no WAV at all,
+// which the decoder refuses by itself).
+uint64_t WavBytesMissing(const std::vector<uint8_t>& b, uint32_t* declared) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0) return 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t length = Little32(b, at + 4);
+        if (std::memcmp(&b[at], "data", 4) == 0) {
+            *declared = length;
+            const uint64_t present = b.size() - (at + 8);
+            return length > present ? length - present : 0;
+        }
+        at += 8 + uint64_t(length) + (length & 1);
+    }
+    return 0;
+}
+
+// Whether an MP3 file's last frame runs past its end: its frames are walked
+// by their headers from after the ID3 tag. Files that are not MPEG audio
+// layer III, or lose the frame sync, are left to the decoder.
+bool Mp3CutShort(const std::vector<uint8_t>& b) {
+    size_t at = 0;
+    if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0)
+        at = 10 + (size_t(b[6] & 0x7F) << 21 | size_t(b[7] & 0x7F) << 14 | size_t(b[8] & 0x7F) << 7 | (b[9] & 0x7F));
+    static const int bitrates[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+    static const int rates[3] = {44100, 48000, 32000};
+    bool framed = false;
+    while (at + 4 <= b.size()) {
+        const uint8_t h1 = b[at + 1], h2 = b[at + 2];
+        if (b[at] != 0xFF || (h1 & 0xE0) != 0xE0 || (h1 & 0x06) != 0x02) return false;  // not a layer III frame
+        const int version = (h1 >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        const int bitrate = bitrates[version == 3 ? 0 : 1][h2 >> 4];
+        const int rateIndex = (h2 >> 2) & 3;
+        if (version == 1 || bitrate == 0 || rateIndex == 3) return false;
+        const int rate = rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+        const size_t length = size_t((version == 3 ? 144000 : 72000) * bitrate / rate + ((h2 >> 1) & 1));
+        framed = true;
+        if (at + length > b.size()) return true;
+        at += length;
+        if (at + 3 <= b.size() && std::memcmp(&b[at], "TAG", 3) == 0) return false;
+    }
+    return framed && at < b.size() && b.size() - at < 4;
+}
+
 }  // namespace kit
 
 using namespace kit;
@@ -95,6 +145,10 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int /*reserved*/) {
     std::vector<uint8_t> bytes = ReadWholeFile(ResolvePath(path));
     Sound sound;
     sound.bufferCount = std::clamp(bufferCount, 1, MAX_BUFFERS);
+    uint32_t declared = 0;
+    if (const uint64_t missing = WavBytesMissing(bytes, &declared))
+        LogLine("Sound %s decodes only partly (the file is cut short: %llu of its %u bytes of sound are missing)",
+                path, static_cast<unsigned long long>(missing), declared);
     if (!bytes.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         if (audioOpen) {
@@ -148,6 +202,8 @@ int PlayMusicFile(const char* path, int playType) {
     FreeMusic();
     if (!path) return -1;
     std::string resolved = ResolvePath(path);
+    if (Mp3CutShort(ReadWholeFile(resolved)))
+        LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
     if (audioOpen) {
         music = Mix_LoadMUS(resolved.c_str());
         if (music && Mix_PlayMusic(music, playType == PLAY_LOOP ? -1 : 1) != 0) {

@@ -94,6 +94,60 @@ TEST_F(PicturesTest, MissingFilesFailWithOneLogLineEach) {
     EXPECT_NE(LogLines()[0].find("stage 3 is broken"), std::string::npos);
 }
 
+// A copy of a file with only its first `keep` bytes.
+std::string CutCopy(const std::string& from, const std::string& to, double keep) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, size_t(bytes.size() * keep));
+    return to;
+}
+
+// Pictures larger than 4096 x 4096 by their header, and files cut short, are
+// refused with one line naming the file and the reason; whole ones at the
+// limit load.
+TEST_F(PicturesTest, HugeOrCutPicturesAreRefusedAndLogged) {
+    const std::string title = KELVARA_SOURCE_DIR "/material/graphic/title0.jpg";
+    const std::string banner = KELVARA_SOURCE_DIR "/material/graphic/coralgate_bunner009.jpg";
+    const std::string wide = WritePicture("wide.png", 4097, 1, Solid(4097, 1, {200}), 1);
+    const std::string tall = WritePicture("tall.png", 2, 4097, Solid(2, 4097, {200}), 1);
+    const std::string widest = WritePicture("widest.png", 4096, 2, Solid(4096, 2, {200}), 1);
+    const std::string square = WritePicture("square.png", 40, 40, Solid(40, 40, {10, 200, 30, 255}), 4);
+    struct Case {
+        std::string path;
+        const char* told;  // nullptr: loads
+    };
+    const Case cases[] = {
+        {wide, "could not be loaded (4097 x 1 is larger than 4096 x 4096)"},
+        {tall, "could not be loaded (2 x 4097 is larger than 4096 x 4096)"},
+        {widest, nullptr},
+        {square, nullptr},
+        {CutCopy(square, folder + "/square-cut.png", 0.6), "could not be loaded (the file is cut short"},
+        {title, nullptr},
+        {banner, nullptr},
+        {CutCopy(title, folder + "/title-cut.jpg", 0.6), "could not be loaded (the file is cut short"},
+        {CutCopy(title, folder + "/title-nearly.jpg", 0.995), "could not be loaded (the file is cut short"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = LogLines().size();
+        const ImageHandle image = LoadImageFile(c.path.c_str(), 0);
+        const std::vector<std::string> lines = LogLines();
+        if (c.told == nullptr) {
+            EXPECT_NE(image, -1) << c.path;
+            EXPECT_EQ(lines.size(), before) << lines.back();
+            continue;
+        }
+        EXPECT_EQ(image, -1) << c.path;
+        ASSERT_EQ(lines.size(), before + 1) << c.path;
+        EXPECT_NE(lines.back().find(c.path), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.told), std::string::npos) << lines.back();
+    }
+    // A sheet is refused whole.
+    ImageHandle cells[2] = {5, 5};
+    EXPECT_EQ(LoadImageFileDivided(wide.c_str(), 2, 2, 1, 40, 1, cells, 0), -1);
+    EXPECT_EQ(cells[0], -1);
+    EXPECT_NE(LogLines().back().find("larger than 4096"), std::string::npos);
+}
+
 TEST_F(PicturesTest, GetImageSizeLeavesOutputsOfAnInvalidHandle) {
     int w = 12, h = 34;
     EXPECT_EQ(GetImageSize(-1, &w, &h), -1);

@@ -80,3 +80,49 @@ TEST_F(SoundTest, MusicLoopsIsReplacedAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CutSoundCopy(const std::string& from, const std::string& to, double keep) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, size_t(bytes.size() * keep));
+    return to;
+}
+
+// A sound or a tune cut short is logged with its name; whole ones (every
+// shipped file among them) are not.
+TEST_F(SoundTest, SoundsAndMusicCutShortAreLogged) {
+    const std::string source = KELVARA_SOURCE_DIR "/material";
+    struct Case {
+        std::string path;
+        bool music;
+        const char* told;  // nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {source + "/SE/push1.wav", false, nullptr},
+        {source + "/BGM/area1.mp3", true, nullptr},
+        {source + "/BGM/ending.mp3", true, nullptr},
+        {CutSoundCopy(source + "/SE/explosion.wav", folder + "/cut.wav", 0.5), false, "decodes only partly"},
+        {CutSoundCopy(source + "/BGM/area2.mp3", folder + "/cut.mp3", 0.5), true, "decodes only partly"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = LogLines().size();
+        if (c.music) {
+            PlayMusicFile(c.path.c_str(), PLAY_LOOP);
+            StopMusicPlayback();
+        } else {
+            LoadSoundFile(c.path.c_str(), 3, -1);
+        }
+        const std::vector<std::string> lines = LogLines();
+        if (c.told == nullptr) {
+            EXPECT_EQ(lines.size(), before) << c.path << ": " << lines.back();
+            continue;
+        }
+        ASSERT_GT(lines.size(), before) << c.path;
+        EXPECT_NE(lines[before].find(c.path), std::string::npos) << lines[before];
+        EXPECT_NE(lines[before].find(c.told), std::string::npos) << lines[before];
+    }
+}
+
+}  // namespace

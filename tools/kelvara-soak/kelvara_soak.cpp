@@ -146,7 +146,7 @@ void NewRandomKeys(int scene) {
         if (IsStageScene(scene) && scene != SCENE_STAGE_CLEAR) ++soak.retries;
     }
     if (Chance(scene == SCENE_MANUAL ? 25 : 8)) keys[SCAN_X] = 1;
-    if (Chance(scene == SCENE_ENDING ? 10 : 2)) {
+    if (Chance(scene == SCENE_ENDING ? 10 : 4)) {
         keys[SCAN_ESCAPE] = 1;
         if (IsStageScene(scene)) ++soak.escapes;
     }
