@@ -59,6 +59,15 @@ protected:
         return path;
     }
 
+    // A copy of a file with only the first `keep` part of its bytes: a file
+    // cut short.
+    static std::string CutCopy(const std::string& from, const std::string& to, double keep) {
+        std::ifstream in(from, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(to, std::ios::binary) << bytes.substr(0, size_t(bytes.size() * keep));
+        return to;
+    }
+
     std::string folder;
     std::filesystem::path previous;
 };

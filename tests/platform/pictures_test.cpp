@@ -94,14 +94,6 @@ TEST_F(PicturesTest, MissingFilesFailWithOneLogLineEach) {
     EXPECT_NE(LogLines()[0].find("stage 3 is broken"), std::string::npos);
 }
 
-// A copy of a file with only its first `keep` bytes.
-std::string CutCopy(const std::string& from, const std::string& to, double keep) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream(to, std::ios::binary) << bytes.substr(0, size_t(bytes.size() * keep));
-    return to;
-}
-
 // Pictures larger than 4096 x 4096 by their header, and files cut short, are
 // refused with one line naming the file and the reason; whole ones at the
 // limit load.

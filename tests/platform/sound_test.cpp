@@ -83,13 +83,6 @@ TEST_F(SoundTest, MusicLoopsIsReplacedAndStops) {
 
 namespace {
 
-std::string CutSoundCopy(const std::string& from, const std::string& to, double keep) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream(to, std::ios::binary) << bytes.substr(0, size_t(bytes.size() * keep));
-    return to;
-}
-
 // A sound or a tune cut short is logged with its name; whole ones (every
 // shipped file among them) are not.
 TEST_F(SoundTest, SoundsAndMusicCutShortAreLogged) {
@@ -103,8 +96,8 @@ TEST_F(SoundTest, SoundsAndMusicCutShortAreLogged) {
         {source + "/SE/push1.wav", false, nullptr},
         {source + "/BGM/area1.mp3", true, nullptr},
         {source + "/BGM/ending.mp3", true, nullptr},
-        {CutSoundCopy(source + "/SE/explosion.wav", folder + "/cut.wav", 0.5), false, "decodes only partly"},
-        {CutSoundCopy(source + "/BGM/area2.mp3", folder + "/cut.mp3", 0.5), true, "decodes only partly"},
+        {CutCopy(source + "/SE/explosion.wav", folder + "/cut.wav", 0.5), false, "decodes only partly"},
+        {CutCopy(source + "/BGM/area2.mp3", folder + "/cut.mp3", 0.5), true, "decodes only partly"},
     };
     for (const Case& c : cases) {
         const size_t before = LogLines().size();
