@@ -70,12 +70,9 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + check + " scene=(\\d+) stage=(\\d+)"))) << out;
     EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
     EXPECT_EQ(std::stoi(at[2]), proof.stageShown) << out;
-    // Nothing pressed after: the stage-clear screen still stands, or after
-    // the ending no new game has begun.
+    // Nothing pressed after: the stage-clear screen or the ending still stands.
     ASSERT_TRUE(std::regex_search(out, at, std::regex("frame=" + last + " scene=(\\d+) stage=(\\d+)"))) << out;
-    if (!whole) {
-        EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
-    }
+    EXPECT_EQ(std::stoi(at[1]), proof.scene) << out;
     EXPECT_EQ(std::stoi(at[2]), proof.stageShown) << out;
     EXPECT_NE(out.find("end frame=" + last + " exit=0"), std::string::npos) << out;
 }
