@@ -95,6 +95,16 @@ int ParseDecimal(std::string_view text) {
     return static_cast<int>(value);
 }
 
+// A cell line far beyond the field is held a million cells out: every cell
+// there reads as a wall anyway, and the rules' cell arithmetic (a cell times
+// 40, a cell plus one) then stays well inside an int.
+constexpr int FAR_CELL_LIMIT = 1000000;
+
+int ParseCell(std::string_view text) {
+    const int cell = ParseDecimal(text);
+    return cell > FAR_CELL_LIMIT ? FAR_CELL_LIMIT : cell < -FAR_CELL_LIMIT ? -FAR_CELL_LIMIT : cell;
+}
+
 struct KindSetup {
     const char* keyword;  // null for the player, which every unknown keyword makes
     int kind;
@@ -174,15 +184,15 @@ GameObject* ReadRecord(FILE* file) {
     record->state = STATE_ACTIVE;
 
     // Every record takes every value, whether its kind uses it or not.
-    const int col = ParseDecimal(LineValue(lines[2]));
-    const int row = ParseDecimal(LineValue(lines[3]));
+    const int col = ParseCell(LineValue(lines[2]));
+    const int row = ParseCell(LineValue(lines[3]));
     record->x = 40.0 * col;
     record->y = 40.0 * row;
     record->tile = TileCoord{col, row};
     record->direction = DirectionForKeyword(LineValue(lines[4]));
     record->hasKey = LineValue(lines[5]) == "true";
-    record->warpX = 40.0 * ParseDecimal(LineValue(lines[6]));
-    record->warpY = 40.0 * ParseDecimal(LineValue(lines[7]));
+    record->warpX = 40.0 * ParseCell(LineValue(lines[6]));
+    record->warpY = 40.0 * ParseCell(LineValue(lines[7]));
     record->senseRadius = ParseDecimal(LineValue(lines[8]));
     record->fireRadius = ParseDecimal(LineValue(lines[9]));
     return record;

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -203,10 +202,18 @@ TEST_F(StageFilesTest, ValuesAreReadAsTheGameAlwaysHas) {
         {"column -1", with([](RecordText& r) { r.col = "-1"; }), -40, 80, -1, DIR_NONE, false, 0, 0},
         {"spaces, sign, trailing text", with([](RecordText& r) { r.col = " \t+7cells"; r.row = "x9"; }), 280, 0, 7,
          DIR_NONE, false, 0, 0},
-        {"beyond an int", with([](RecordText& r) { r.col = "99999999999"; }), 40.0 * INT_MAX, 80, INT_MAX, DIR_NONE,
-         false, 0, 0},
-        {"below an int", with([](RecordText& r) { r.col = "-99999999999"; }), 40.0 * INT_MIN, 80, INT_MIN, DIR_NONE,
-         false, 0, 0},
+        // Cells far beyond the field are held a million cells out, so the
+        // rules' cell arithmetic cannot overflow.
+        {"a million cells out", with([](RecordText& r) { r.col = "1000000"; }), 40e6, 80, 1000000, DIR_NONE, false, 0,
+         0},
+        {"beyond a million cells", with([](RecordText& r) { r.col = "1000001"; }), 40e6, 80, 1000000, DIR_NONE, false,
+         0, 0},
+        {"beyond an int", with([](RecordText& r) { r.col = "99999999999"; }), 40e6, 80, 1000000, DIR_NONE, false, 0,
+         0},
+        {"below an int", with([](RecordText& r) { r.col = "-99999999999"; }), -40e6, 80, -1000000, DIR_NONE, false, 0,
+         0},
+        {"a warp beyond an int", with([](RecordText& r) { r.warpCol = "2147483647"; }), 40, 80, 1, DIR_NONE, false,
+         40e6, 0},
         {"VECTOR8", with([](RecordText& r) { r.direction = "VECTOR8"; }), 40, 80, 1, DIR_DOWN_RIGHT, false, 0, 0},
         {"empty direction", with([](RecordText& r) { r.direction = ""; }), 40, 80, 1, DIR_DOWN_RIGHT, false, 0, 0},
         {"VECTOR3", with([](RecordText& r) { r.direction = "VECTOR3"; }), 40, 80, 1, DIR_UP_RIGHT, false, 0, 0},
