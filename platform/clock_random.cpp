@@ -90,10 +90,8 @@ void SleepMilliseconds(int milliseconds) {
     lastSleep = milliseconds;
     if (milliseconds <= 0) return;
     sleptMilliseconds += milliseconds;
-    if (clockIsVirtual)
-        virtualMilliseconds += milliseconds;
-    else
-        SDL_Delay(Uint32(milliseconds));
+    if (clockIsVirtual) virtualMilliseconds += milliseconds;
+    else SDL_Delay(Uint32(milliseconds));
 }
 
 void AdvanceVirtualClock(int milliseconds) {

@@ -46,8 +46,8 @@ KIT_VECTOR_CLONES void BlendRowColor(uint16_t* __restrict dst, int n, uint16_t c
     for (int i = 0; i < n; ++i) dst[i] = Mix(color, dst[i], w, w, w, inv);
 }
 
-KIT_VECTOR_CLONES void BlendRowCoverage(uint16_t* __restrict dst, int n, uint16_t color, const uint8_t* __restrict coverage,
-                      unsigned strength) {
+KIT_VECTOR_CLONES void BlendRowCoverage(uint16_t* __restrict dst, int n, uint16_t color,
+                                        const uint8_t* __restrict coverage, unsigned strength) {
     for (int i = 0; i < n; ++i) {
         uint16_t k = uint16_t(uint16_t(coverage[i] + (coverage[i] >> 7)) * strength >> 8);
         dst[i] = Mix(color, dst[i], k, k, k, uint16_t(256 - k));
@@ -66,13 +66,13 @@ KIT_VECTOR_CLONES void DrawSolidSpan(uint16_t* __restrict dst, const uint16_t* _
 }
 
 // Source pixels weighted by their own alpha, the strength and the brightness.
-KIT_VECTOR_CLONES void DrawAlphaSpan(uint16_t* __restrict dst, const uint16_t* __restrict src, const uint8_t* __restrict alpha, int n,
-                   const Tint& t) {
+KIT_VECTOR_CLONES void DrawAlphaSpan(uint16_t* __restrict dst, const uint16_t* __restrict src,
+                                     const uint8_t* __restrict alpha, int n, const Tint& t) {
     uint16_t s = uint16_t(t.strength), br = uint16_t(t.red), bg = uint16_t(t.green), bb = uint16_t(t.blue);
     for (int i = 0; i < n; ++i) {
         uint16_t k = uint16_t(uint16_t(alpha[i] + (alpha[i] >> 7)) * s >> 8);
-        dst[i] = Mix(src[i], dst[i], uint16_t(br * k >> 8), uint16_t(bg * k >> 8), uint16_t(bb * k >> 8),
-                     uint16_t(256 - k));
+        dst[i] =
+            Mix(src[i], dst[i], uint16_t(br * k >> 8), uint16_t(bg * k >> 8), uint16_t(bb * k >> 8), uint16_t(256 - k));
     }
 }
 
@@ -138,10 +138,8 @@ void DrawPictureRow(uint16_t* dst, const PictureData& data, int dataRow, int fro
     for (; run != end && run->start < to; ++run) {
         if (run->kind == RUN_CLEAR) continue;
         int a = std::max<int>(run->start, from), b = std::min<int>(run->start + run->length, to);
-        if (run->kind == RUN_SOLID)
-            DrawSolidSpan(dst + (a - from), src + a, b - a, tint);
-        else
-            DrawAlphaSpan(dst + (a - from), src + a, alpha + a, b - a, tint);
+        if (run->kind == RUN_SOLID) DrawSolidSpan(dst + (a - from), src + a, b - a, tint);
+        else DrawAlphaSpan(dst + (a - from), src + a, alpha + a, b - a, tint);
     }
 }
 
@@ -158,8 +156,8 @@ Tint CurrentTint() {
 
 }  // namespace
 
-void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch, int red,
-                       int green, int blue) {
+void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch, int red, int green,
+                       int blue) {
     if (!coverage || width <= 0 || height <= 0 || x >= drawState.clipX2 || y >= drawState.clipY2) return;
     int x1 = x, y1 = y, x2 = x + width, y2 = y + height;
     if (!ClipRect(x1, y1, x2, y2)) return;
@@ -269,10 +267,8 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int tr
             int texelX = picture->x + int((2 * (int64_t(column) - x1) + 1) * picture->width / (2 * width));
             int a = transparent ? alpha[texelX] : 255;
             if (a == 0) continue;
-            if (a == 255)
-                DrawSolidSpan(dst + column, src + texelX, 1, tint);
-            else
-                DrawAlphaSpan(dst + column, src + texelX, alpha + texelX, 1, tint);
+            if (a == 255) DrawSolidSpan(dst + column, src + texelX, 1, tint);
+            else DrawAlphaSpan(dst + column, src + texelX, alpha + texelX, 1, tint);
         }
     }
     return 0;

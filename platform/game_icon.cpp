@@ -7,6 +7,7 @@ namespace kit {
 
 namespace {
 
+// clang-format off
 constexpr const char* HERO[16] = {
     "................",
     ".....kkkkkk.....",
@@ -25,6 +26,7 @@ constexpr const char* HERO[16] = {
     "....kbbkkbbk....",
     ".....kk..kk.....",
 };
+// clang-format on
 
 Uint32 ColorOf(char c) {
     switch (c) {

@@ -23,6 +23,7 @@ SDL_Joystick* joystick = nullptr;  // the pad in use, whether mapped or raw
 
 // SDL scancodes are USB HID usages; these are their set-1 codes (extended
 // keys, E0-prefixed, are +128).
+// clang-format off
 constexpr std::pair<int, int> SCAN_CODES[] = {
     {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04},
     {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08},
@@ -61,14 +62,17 @@ constexpr std::pair<int, int> SCAN_CODES[] = {
     {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC},
     {SDL_SCANCODE_APPLICATION, 0xDD},
 };
+// clang-format on
 
 // The keys assigned to the state word's bits.
+// clang-format off
 constexpr std::pair<int, int> KEY_BITS[] = {
     {SCAN_DOWN, INPUT_DOWN},   {SCAN_KEYPAD_2, INPUT_DOWN},  {SCAN_LEFT, INPUT_LEFT},
     {SCAN_KEYPAD_4, INPUT_LEFT}, {SCAN_RIGHT, INPUT_RIGHT}, {SCAN_KEYPAD_6, INPUT_RIGHT},
     {SCAN_UP, INPUT_UP},       {SCAN_KEYPAD_8, INPUT_UP},    {SCAN_Z, INPUT_BUTTON_A},
     {SCAN_X, INPUT_BUTTON_B},
 };
+// clang-format on
 
 void ReadKeys(unsigned char keys[256]) {
     if (inputScripted) {
@@ -96,8 +100,7 @@ void OpenFirstPad() {
     for (int i = 0; i < SDL_NumJoysticks() && !joystick; ++i) {
         if (SDL_IsGameController(i) && (controller = SDL_GameControllerOpen(i)))
             joystick = SDL_GameControllerGetJoystick(controller);
-        else
-            joystick = SDL_JoystickOpen(i);
+        else joystick = SDL_JoystickOpen(i);
     }
 }
 

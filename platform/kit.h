@@ -13,10 +13,10 @@ using ColorValue = unsigned int;  // a pixel of the back buffer (RGB 5-6-5)
 
 // ---- Window and frame ------------------------------------------------------
 int SetMainWindowCaption(const char* caption);
-int SetMainWindowIconId(int iconId);        // 101: the game's own icon
-int ChangeWindowMode(int windowed);         // 1: a 640 x 480 window instead of full screen
+int SetMainWindowIconId(int iconId);  // 101: the game's own icon
+int ChangeWindowMode(int windowed);   // 1: a 640 x 480 window instead of full screen
 int SetScreenMode(int width, int height, int colorBits, int refreshRate);
-int InitializeKit();                         // 0, or -1 when the kit cannot start
+int InitializeKit();  // 0, or -1 when the kit cannot start
 int ShutdownKit();
 
 constexpr int TARGET_BACK_BUFFER = -2;
@@ -24,15 +24,15 @@ int SelectDrawTarget(int target);
 // 0 while the game may go on; -1 once the window is gone. While the window is
 // inactive it waits until it is active again (the music plays on).
 int ProcessMessage();
-int ClearScreen();                           // the back buffer to black
-int FlipScreen();                            // presents the back buffer, waiting for the vertical blank
+int ClearScreen();  // the back buffer to black
+int FlipScreen();   // presents the back buffer, waiting for the vertical blank
 
 // ---- Pictures ---------------------------------------------------------------
 ImageHandle LoadImageFile(const char* path, int reserved);
 // Cuts the picture row by row into cells, writing one handle per cell into
 // slots[0..cellCount-1]. All or nothing: 0 on success, -1 with every slot -1.
-int LoadImageFileDivided(const char* path, int cellCount, int columns, int rows,
-                         int cellWidth, int cellHeight, ImageHandle* slots, int reserved);
+int LoadImageFileDivided(const char* path, int cellCount, int columns, int rows, int cellWidth, int cellHeight,
+                         ImageHandle* slots, int reserved);
 int DeleteImage(ImageHandle image, int reserved);
 int GetImageSize(ImageHandle image, int* width, int* height);  // outputs untouched when invalid
 
@@ -48,8 +48,8 @@ ColorValue MakeColorValue(int red, int green, int blue);
 
 constexpr int BLEND_NONE = 0;
 constexpr int BLEND_ALPHA = 1;
-int SetBlendMode(int mode, int strength);    // strength 0..255
-int SetDrawBrightness(int red, int green, int blue);  // 0..255 each
+int SetBlendMode(int mode, int strength);              // strength 0..255
+int SetDrawBrightness(int red, int green, int blue);   // 0..255 each
 int SetClipRectangle(int x1, int y1, int x2, int y2);  // later draws touch [x1, x2) x [y1, y2) only
 
 // ---- Text (code page 932 bytes) ------------------------------------------------
@@ -58,17 +58,16 @@ constexpr int FONT_OUTLINED_ANTIALIASED = 3;
 // bit 0 adds an outline of edgeSize pixels (1 when -1) in each call's edge
 // colour; thickness 7..9 is bold. -1 when no face can be opened. Drawing
 // returns 0, or -1 for an invalid font or a null text (drawing nothing).
-FontHandle CreateFontToHandle(const char* faceName, int size, int thickness, int fontType,
-                              int charSet = -1, int edgeSize = -1, int italic = 0,
-                              int handle = -1, int id = -1);
+FontHandle CreateFontToHandle(const char* faceName, int size, int thickness, int fontType, int charSet = -1,
+                              int edgeSize = -1, int italic = 0, int handle = -1, int id = -1);
 // The summed advance of the first byteCount bytes; a two-byte character cut
 // after its first byte does not count. Every font is fixed-pitch: a one-byte
 // character is one half-width cell, a two-byte character two. 0 for an
 // invalid font, a null text or a count below 1. Texts are laid out
 // horizontally only (vertical is not used).
 int GetTextWidthWithFont(const char* text, int byteCount, FontHandle font, int vertical = 0);
-int DrawTextWithFont(int x, int y, const char* text, ColorValue color, FontHandle font,
-                     ColorValue edgeColor = 0, int vertical = 0);
+int DrawTextWithFont(int x, int y, const char* text, ColorValue color, FontHandle font, ColorValue edgeColor = 0,
+                     int vertical = 0);
 int DrawFormattedTextWithFont(int x, int y, ColorValue color, FontHandle font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 // The kit's own 16-pixel font, without outline.
@@ -82,8 +81,8 @@ constexpr int PLAY_LOOP = 3;
 int PlaySoundHandle(SoundHandle sound, int playType = PLAY_BACKGROUND, int fromStart = 1);
 int PlayMusicFile(const char* path, int playType);  // replaces the music; loops with PLAY_LOOP
 int StopMusicPlayback();
-int IsMusicPlaying();                        // 1 or 0
-int SetMusicVolume(int volume);              // 0..255
+int IsMusicPlaying();            // 1 or 0
+int SetMusicVolume(int volume);  // 0..255
 
 // ---- Input --------------------------------------------------------------------
 constexpr int INPUT_DOWN = 0x01;
@@ -113,8 +112,8 @@ constexpr int SCAN_RIGHT = 0xCD;
 constexpr int SCAN_DOWN = 0xD0;
 
 // ---- Clock and random numbers -------------------------------------------------------
-int GetTickMilliseconds(int reserved);       // only differences are meaningful
-int GetRandomUpTo(int max);                  // uniform over 0..max inclusive
+int GetTickMilliseconds(int reserved);  // only differences are meaningful
+int GetRandomUpTo(int max);             // uniform over 0..max inclusive
 
 // ---- The two operations the game asks of the system directly ------------------------
 // A Yes/No question box: 1 Yes, 0 No, -1 when it cannot be shown.

@@ -7,15 +7,15 @@
 #include <cstdint>
 
 struct KitStartOptions {
-    bool headless = false;        // SDL's dummy video and audio drivers, no window shown
-    bool virtualClock = false;    // the clock stands still until the sleep or a test moves it
-    bool scriptedInput = false;   // keys and pad bits come only from SetScriptedKeys and SetScriptedJoypad
-    uint64_t randomSeed = 0;      // 0: seeded from the time of day
+    bool headless = false;       // SDL's dummy video and audio drivers, no window shown
+    bool virtualClock = false;   // the clock stands still until the sleep or a test moves it
+    bool scriptedInput = false;  // keys and pad bits come only from SetScriptedKeys and SetScriptedJoypad
+    uint64_t randomSeed = 0;     // 0: seeded from the time of day
     // The one-copy rule (a second copy of the program may not start): -1
     // applies it to a real start only, so headless tests can run side by
     // side; 1 applies it headless too (the test of the rule itself); 0 never.
     int singleInstance = -1;
-    int questionAnswer = -2;      // -2: ask the player; otherwise what the question box returns
+    int questionAnswer = -2;  // -2: ask the player; otherwise what the question box returns
     // Called after every presented frame (FlipScreen) with the number of frames
     // presented so far; returning false makes the next ProcessMessage report
     // the window gone.
@@ -40,15 +40,15 @@ void SetScriptedJoypad(int padBits);
 
 // The virtual clock.
 void AdvanceVirtualClock(int milliseconds);
-int TotalSleptMilliseconds();                // the sum of every sleep so far
-int LastSleepMilliseconds();                 // the last sleep's request, -1 if none since start
+int TotalSleptMilliseconds();  // the sum of every sleep so far
+int LastSleepMilliseconds();   // the last sleep's request, -1 if none since start
 
 // The back buffer: 640 x 480 pixels of RGB 5-6-5, row by row.
 constexpr int BACK_BUFFER_WIDTH = 640;
 constexpr int BACK_BUFFER_HEIGHT = 480;
 const uint16_t* BackBufferPixels();
 uint16_t BackBufferPixel(int x, int y);
-int SaveBackBufferPng(const char* path);     // 0, or -1 when it cannot be written
+int SaveBackBufferPng(const char* path);  // 0, or -1 when it cannot be written
 int PresentedFrameCount();
 
 // The global draw state as the game last set it.

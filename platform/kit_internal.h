@@ -17,8 +17,8 @@ extern uint16_t backBuffer[640 * 480];
 // Blends a coverage mask (0 none .. 255 full) of one colour into the back
 // buffer with its top-left at (x, y), under the current blend mode and
 // strength, brightness and clip rectangle. Text is drawn through this.
-void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch,
-                       int red, int green, int blue);
+void BlendCoverageMask(int x, int y, int width, int height, const uint8_t* coverage, int pitch, int red, int green,
+                       int blue);
 
 // The red, green and blue (0..255) of a colour value.
 void ColorComponents(unsigned int color, int* red, int* green, int* blue);
@@ -75,11 +75,11 @@ struct PixelRun {
 };
 struct PictureData {
     int width = 0, height = 0;
-    bool hasAlpha = false;               // alpha from the file (or its "_a" companion)
-    std::vector<uint16_t> colors;        // width * height
-    std::vector<uint8_t> alpha;          // width * height
-    std::vector<PixelRun> runs;          // every row's runs, left to right
-    std::vector<uint32_t> rowRuns;       // height + 1 offsets into runs
+    bool hasAlpha = false;          // alpha from the file (or its "_a" companion)
+    std::vector<uint16_t> colors;   // width * height
+    std::vector<uint8_t> alpha;     // width * height
+    std::vector<PixelRun> runs;     // every row's runs, left to right
+    std::vector<uint32_t> rowRuns;  // height + 1 offsets into runs
 };
 // What a handle names: a whole picture or one cell of a sheet.
 struct Picture {

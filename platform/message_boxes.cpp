@@ -70,16 +70,17 @@ int AskYesNoQuestion(const char16_t* caption, const char16_t* text) {
         return -1;
     }
     // The buttons speak the question's language.
+    // clang-format off
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "\xE3\x81\xAF\xE3\x81\x84"},             // hai
         {0, 0, "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88"},                                   // iie
     };
-    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
-                              2, buttons, nullptr};
+    // clang-format on
+    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(), 2, buttons, nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        LogLineAtStart("The question \"%s\" could not be shown (%s); the game starts in full screen",
-                       message.c_str(), SDL_GetError());
+        LogLineAtStart("The question \"%s\" could not be shown (%s); the game starts in full screen", message.c_str(),
+                       SDL_GetError());
         return -1;
     }
     return chosen == 1 ? 1 : chosen == 0 ? 0 : -1;

@@ -35,10 +35,10 @@ std::vector<Sound> sounds;
 int channelsInUse = 0;
 
 Mix_Music* music = nullptr;
-std::string musicPath;        // as the game named it
+std::string musicPath;          // as the game named it
 bool silentMusicPlays = false;  // music "playing" without a device
 int musicVolume = MIX_MAX_VOLUME;
-int gameMusicVolume = 255;     // as the game asked, 0..255
+int gameMusicVolume = 255;  // as the game asked, 0..255
 
 Sound* FindSound(int handle) {
     if (handle < firstSoundHandle || handle - firstSoundHandle >= int(sounds.size())) return nullptr;
@@ -147,8 +147,8 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int /*reserved*/) {
     sound.bufferCount = std::clamp(bufferCount, 1, MAX_BUFFERS);
     uint32_t declared = 0;
     if (const uint64_t missing = WavBytesMissing(bytes, &declared))
-        LogLine("Sound %s decodes only partly (the file is cut short: %llu of its %u bytes of sound are missing)",
-                path, static_cast<unsigned long long>(missing), declared);
+        LogLine("Sound %s decodes only partly (the file is cut short: %llu of its %u bytes of sound are missing)", path,
+                static_cast<unsigned long long>(missing), declared);
     if (!bytes.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         if (audioOpen) {

@@ -8,9 +8,6 @@
 // Glyphs are rasterised once per font and character into coverage masks (the
 // fill and, for outlined fonts, the outline); drawing a text only copies
 // those masks into one mask per layer and blends the two into the back buffer.
-#include "platform/kit.h"
-#include "platform/kit_internal.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -25,11 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+
 namespace {
 
 constexpr int DEFAULT_FONT_SIZE = 16;  // below the manual's 25-pixel line spacing
 constexpr int BUILTIN_FONT_SIZE = 16;
-constexpr int MAX_FONT_SIZE = 512;     // larger than the screen is high
+constexpr int MAX_FONT_SIZE = 512;  // larger than the screen is high
 constexpr int MAX_EDGE_SIZE = 4;
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
@@ -43,10 +43,10 @@ struct Glyph {
 
 struct Font {
     TTF_Font* ttf = nullptr;
-    int halfWidth = 0;     // the advance of a one-byte character
-    int height = 0;        // the cell's height
+    int halfWidth = 0;  // the advance of a one-byte character
+    int height = 0;     // the cell's height
     int ascent = 0;
-    int edgeSize = 0;      // outline width, 0 for none
+    int edgeSize = 0;  // outline width, 0 for none
     bool antialiased = true;
     std::vector<int32_t> glyphSlot = std::vector<int32_t>(0x10000, -1);  // by character code
     std::deque<Glyph> glyphs;  // stays in place as it grows: a text holds pointers into it
@@ -115,8 +115,7 @@ bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
         if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
             FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(faceName)) == 0)
             rank = 0;
-        else if (IsFixedPitch(font))
-            rank = ShowsJapanese(font) ? 1 : 2;
+        else if (IsFixedPitch(font)) rank = ShowsJapanese(font) ? 1 : 2;
         if (rank >= bestRank) continue;
         bestRank = rank;
         choice->file = reinterpret_cast<const char*>(file);
@@ -143,8 +142,7 @@ TTF_Font* OpenAtHeight(const FaceChoice& face, int height) {
     return ttf;
 }
 
-std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, int fontType, int edgeSize,
-                               int italic) {
+std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, int fontType, int edgeSize, int italic) {
     if (!ttfStarted) {
         if (TTF_Init() != 0) return nullptr;
         ttfStarted = true;
@@ -225,8 +223,7 @@ void TrimGlyph(Glyph* glyph) {
     const int width = x2 - x1 + 1, height = y2 - y1 + 1;
     auto cut = [&](const std::vector<uint8_t>& mask) {
         std::vector<uint8_t> result(width * height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&result[y * width], &mask[(y + y1) * glyph->width + x1], width);
+        for (int y = 0; y < height; ++y) std::memcpy(&result[y * width], &mask[(y + y1) * glyph->width + x1], width);
         return result;
     };
     glyph->fill = cut(glyph->fill);
@@ -273,8 +270,8 @@ bool RenderFaceGlyph(uint32_t codePoint, int cellWidth, const Font& font, int bo
     glyph->fill.assign(glyph->width * glyph->height, 0);
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                y * surface->pitch);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
         uint8_t* dst = &glyph->fill[(y + border) * glyph->width + border];
         for (int x = 0; x < surface->w; ++x) {
             const int alpha = row[x] >> 24;
@@ -334,8 +331,7 @@ TextMasks masks;
 void DrawText(Font& font, int x, int y, const char* text, ColorValue color, ColorValue edgeColor) {
     // Glyphs reach at most about one cell height beyond their cell.
     const int64_t reach = font.height + font.edgeSize;
-    if (static_cast<int64_t>(y) + font.height + reach <= 0 || static_cast<int64_t>(y) - reach >= SCREEN_HEIGHT)
-        return;
+    if (static_cast<int64_t>(y) + font.height + reach <= 0 || static_cast<int64_t>(y) - reach >= SCREEN_HEIGHT) return;
 
     masks.placed.clear();
     int x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT, x2 = 0, y2 = 0;
@@ -349,7 +345,8 @@ void DrawText(Font& font, int x, int y, const char* text, ColorValue color, Colo
             if (glyph.width > 0) {
                 const int gx = static_cast<int>(pen + glyph.left), gy = y + glyph.top;
                 const int cx1 = std::max(gx, 0), cy1 = std::max(gy, 0);
-                const int cx2 = std::min(gx + glyph.width, SCREEN_WIDTH), cy2 = std::min(gy + glyph.height, SCREEN_HEIGHT);
+                const int cx2 = std::min(gx + glyph.width, SCREEN_WIDTH),
+                          cy2 = std::min(gy + glyph.height, SCREEN_HEIGHT);
                 if (cx1 < cx2 && cy1 < cy2) {
                     masks.placed.push_back({&glyph, gx, gy});
                     x1 = std::min(x1, cx1), y1 = std::min(y1, cy1);
@@ -385,9 +382,8 @@ void DrawText(Font& font, int x, int y, const char* text, ColorValue color, Colo
         // strength s below full, the outline would show through the fill, so
         // it is thinned where the fill covers it: outline e(1-f)/(1-sf) then
         // fill f gives exactly the two layers composed first and blended once.
-        const int strength = kit::drawState.blendMode == BLEND_ALPHA
-                                 ? std::clamp(kit::drawState.blendStrength, 0, 255)
-                                 : 255;
+        const int strength =
+            kit::drawState.blendMode == BLEND_ALPHA ? std::clamp(kit::drawState.blendStrength, 0, 255) : 255;
         if (strength < 255) {
             for (size_t i = 0; i < masks.edge.size(); ++i) {
                 const int f = masks.fill[i];

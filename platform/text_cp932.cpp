@@ -1,9 +1,9 @@
 // Reading the game's texts, which are code page 932 (Shift-JIS) bytes.
-#include "platform/kit_internal.h"
-
 #include <iconv.h>
 
 #include <cstring>
+
+#include "platform/kit_internal.h"
 
 namespace kit {
 
@@ -49,8 +49,7 @@ uint32_t Cp932CodePoint(int code) {
     char* outPtr = reinterpret_cast<char*>(outBytes);
     size_t inLeft = sizeof in, outLeft = sizeof outBytes;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-        outLeft != 4)
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 4)
         return 0;
     return outBytes[0] | outBytes[1] << 8 | outBytes[2] << 16 | static_cast<uint32_t>(outBytes[3]) << 24;
 }

@@ -140,9 +140,7 @@ void WidenFrame(void* pixels, int pitch) {
 
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        windowGone = true;
-        break;
+    case SDL_QUIT: windowGone = true; break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: windowGone = true; break;
@@ -152,8 +150,7 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: windowInactive = false; break;
         }
         break;
-    default:
-        HandleInputEvent(&event);
+    default: HandleInputEvent(&event);
     }
 }
 
@@ -277,8 +274,8 @@ int FlipScreen() {
         if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w >= 640 && surface->h >= 480) {
             WidenFrame(surface->pixels, surface->pitch);
         } else {
-            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer, 640, 480, 16, 1280,
-                                                                    SDL_PIXELFORMAT_RGB565);
+            SDL_Surface* frame =
+                SDL_CreateRGBSurfaceWithFormatFrom(backBuffer, 640, 480, 16, 1280, SDL_PIXELFORMAT_RGB565);
             if (frame) SDL_BlitSurface(frame, nullptr, surface, nullptr);
             SDL_FreeSurface(frame);
         }

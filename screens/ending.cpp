@@ -2,14 +2,14 @@
 // dimmed title picture, until A or Esc goes back to the title menu.
 #include "screens/ending.h"
 
+#include <cstring>
+
 #include "shell/asset_slots.h"
 #include "shell/fonts_colors.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"
 #include "shell/input.h"
 #include "shell/return_to_title.h"
-
-#include <cstring>
 
 bool endingMusicStarted = false;
 

@@ -27,4 +27,6 @@ extern const CreditColumn creditColumns[CREDIT_COLUMNS];
 
 // Where something w pixels wide starts when centred in the band: the halving
 // rounds down, so a text wider than its band starts left of it.
-inline int CentredInBand(int bandLeft, int bandWidth, int width) { return bandLeft + HalfRoundedDown(bandWidth - width); }
+inline int CentredInBand(int bandLeft, int bandWidth, int width) {
+    return bandLeft + HalfRoundedDown(bandWidth - width);
+}

@@ -3,4 +3,4 @@
 
 void SceneLogoZoom();
 
-extern double logoZoom;         // ten times logo3's scale: 64 down to 10
+extern double logoZoom;  // ten times logo3's scale: 64 down to 10

@@ -3,6 +3,6 @@
 
 void SceneLogo();
 
-extern int logoBrightness;      // 0..255, the brightness of the next logo frame
-extern double logoFrames;       // completed frames of the logo scene
+extern int logoBrightness;  // 0..255, the brightness of the next logo frame
+extern double logoFrames;   // completed frames of the logo scene
 extern unsigned char logoVoicePlayed;

@@ -2,13 +2,13 @@
 // right and left with B or Esc, while the title music plays on more quietly.
 #include "screens/manual.h"
 
+#include <cstring>
+
 #include "screens/centring.h"
 #include "shell/asset_slots.h"
 #include "shell/fonts_colors.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
-
-#include <cstring>
 
 int manualPage = 0;
 int manualOpen = 0;
@@ -55,23 +55,12 @@ void DrawPageItem(const PageItem& item) {
         DrawTextWithFont(HalfRoundedDown(640 - width), item.y, text, colorWhite, fontLarge, 0, 0);
         break;
     }
-    case PAGE_HEADING:
-        DrawTextWithFont(item.x, item.y, text, colorWhite, fontMedium, 0, 0);
-        break;
-    case PAGE_LINE:
-        DrawTextWithFont(item.x, item.y, text, colorWhite, fontSmall, 0, 0);
-        break;
-    case PAGE_DOWN_ARROW:
-        DrawTextWithFont(item.x, item.y, manualDownArrow, colorWhite, fontSmall, 0, 0);
-        break;
-    case PAGE_PICTURE:
-        DrawImage(item.x, item.y, *item.picture, 0);
-        break;
-    case PAGE_PICTURE_SEE_THROUGH:
-        DrawImage(item.x, item.y, *item.picture, 1);
-        break;
-    case PAGE_END:
-        break;
+    case PAGE_HEADING: DrawTextWithFont(item.x, item.y, text, colorWhite, fontMedium, 0, 0); break;
+    case PAGE_LINE: DrawTextWithFont(item.x, item.y, text, colorWhite, fontSmall, 0, 0); break;
+    case PAGE_DOWN_ARROW: DrawTextWithFont(item.x, item.y, manualDownArrow, colorWhite, fontSmall, 0, 0); break;
+    case PAGE_PICTURE: DrawImage(item.x, item.y, *item.picture, 0); break;
+    case PAGE_PICTURE_SEE_THROUGH: DrawImage(item.x, item.y, *item.picture, 1); break;
+    case PAGE_END: break;
     }
 }
 

@@ -17,16 +17,16 @@ extern const char manualText[MANUAL_PAGES][MANUAL_LINES][MANUAL_LINE_BYTES];
 // chart and its pictures, each with its top-left corner at x, y.
 enum PageItemKind : int {
     PAGE_END = 0,
-    PAGE_TITLE,      // a cover line in the large font, centred on the screen (x unused)
-    PAGE_HEADING,    // line 0 of a page in the medium font
-    PAGE_LINE,       // a line in the small font
-    PAGE_DOWN_ARROW,  // the chart's "↓" in the small font
-    PAGE_PICTURE,     // opaque
+    PAGE_TITLE,                // a cover line in the large font, centred on the screen (x unused)
+    PAGE_HEADING,              // line 0 of a page in the medium font
+    PAGE_LINE,                 // a line in the small font
+    PAGE_DOWN_ARROW,           // the chart's "↓" in the small font
+    PAGE_PICTURE,              // opaque
     PAGE_PICTURE_SEE_THROUGH,  // the arrow picture: its background left out
 };
 struct PageItem {
     PageItemKind kind;
-    int line;                   // the line of manualText for the texts
+    int line;                    // the line of manualText for the texts
     const ImageHandle* picture;  // the slot for the pictures
     int x, y;
 };

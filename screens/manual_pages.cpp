@@ -4,6 +4,7 @@
 #include "shell/asset_slots.h"
 
 // Lines a page does not use stay empty.
+// clang-format off
 const char manualText[MANUAL_PAGES][MANUAL_LINES][MANUAL_LINE_BYTES] = {
     {
         // Page 1, the cover.
@@ -149,6 +150,7 @@ const char manualText[MANUAL_PAGES][MANUAL_LINES][MANUAL_LINE_BYTES] = {
     },
 
 };
+// clang-format on
 
 const char manualDownArrow[] = "\x81\xAB";  // ↓
 
@@ -164,6 +166,7 @@ constexpr PageItem Arrow(int x, int y) { return {PAGE_PICTURE_SEE_THROUGH, 0, &i
 
 // The pictures stand where the words leave room for them: on pages 4 and 5
 // the sentence stops before its icon and goes on after it.
+// clang-format off
 const PageItem manualLayout[MANUAL_PAGES][PAGE_ITEMS] = {
     // The cover.
     {{PAGE_TITLE, 0, nullptr, 0, 210}, {PAGE_TITLE, 1, nullptr, 0, 240}},
@@ -190,3 +193,4 @@ const PageItem manualLayout[MANUAL_PAGES][PAGE_ITEMS] = {
     // Closing words.
     {Heading, Line(1, 20, 95), Line(2, 20, 120)},
 };
+// clang-format on

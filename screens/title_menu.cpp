@@ -14,13 +14,16 @@ int menuCursor = 0;
 
 // Code page 932, 14 bytes each: padded with half-width spaces so that, in the
 // fixed-pitch font, all three are as wide as the first and share its x.
+// clang-format off
 const char* const menuItems[3] = {
     "\x83Q\x81[\x83\x80\x83X\x83^\x81[\x83g",            // ゲームスタート
     "  \x83}\x83j\x83\x85\x83" "A\x83\x8B  ",            // "  マニュアル  "
     " \x83Q\x81[\x83\x80\x83G\x83\x93\x83h ",            // " ゲームエンド "
 };
+// clang-format on
 constexpr int MENU_ITEM_BYTES = 14;
 
+// clang-format off
 const char* const menuHelpLines[2] = {
     // 【Z】決定，やり直し【ESC】タイトルに戻る【↑↓←→】移動，
     "\x81yZ\x81z\x8C\x88\x92\xE8\x81" "C\x82\xE2\x82\xE8\x92\xBC\x82\xB5\x81yESC\x81z\x83^\x83"
@@ -31,6 +34,7 @@ const char* const menuHelpLines[2] = {
     "\x83W\x83\x87\x83" "C\x83p\x83" "b\x83h\x91\xCE\x89\x9E\x81t\x91S12\x83X\x83" "e\x81[\x83W"
     "\x83" "A\x83N\x83V\x83\x87\x83\x93\x83p\x83Y\x83\x8B",
 };
+// clang-format on
 
 static void DrawMenuItems(const char* const* items, int x) {
     int selected = menuCursor;

@@ -6,13 +6,13 @@
 void SceneTitleShatter();
 
 struct TitleShard {
-    double x, y;                // top-left on the screen
+    double x, y;                  // top-left on the screen
     double flightVx0, flightVy0;  // launch velocity
-    double vx, vy;              // velocity of the latest step
-    double flightAx, flightAy;  // 0 and 1.2345: gravity only
-    int flightFrame;            // steps since the launch
+    double vx, vy;                // velocity of the latest step
+    double flightAx, flightAy;    // 0 and 1.2345: gravity only
+    int flightFrame;              // steps since the launch
     ImageHandle image;
 };
 constexpr int TITLE_SHARD_COUNT = 300;
-extern int shatterFrame;        // -1 until the pieces are built
+extern int shatterFrame;  // -1 until the pieces are built
 extern TitleShard* shatterPieces;

@@ -39,22 +39,19 @@ ImageHandle imgArrow = -1;
 
 ImageHandle tileImages[7] = {-1, -1, -1, -1, -1, -1, -1};
 
-SoundHandle soundHandles[SOUND_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                         -1, -1, -1, -1, -1, -1, -1, -1};
+SoundHandle soundHandles[SOUND_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 SoundHandle voiceHandles[VOICE_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 
 // A sheet of equal cells, cut row by row into the slot array.
-void LoadSheet(const char* path, int columns, int rows, int width, int height, ImageHandle* slots)
-{
+void LoadSheet(const char* path, int columns, int rows, int width, int height, ImageHandle* slots) {
     LoadImageFileDivided(path, columns * rows, columns, rows, width, height, slots, 0);
 }
 
 }  // namespace
 
-void LoadGraphics()
-{
+void LoadGraphics() {
     imgMakerLogo = LoadImageFile("./material/graphic/morivane.png", 0);
     imgTitle = LoadImageFile("./material/graphic/title.png", 0);
     LoadSheet("./material/graphic/title0.jpg", 20, 15, 32, 32, imgTitlePieces);
@@ -96,8 +93,7 @@ void LoadGraphics()
     imgArrow = LoadImageFile("./material/graphic/arrow.png", 0);
 }
 
-void LoadSoundEffects()
-{
+void LoadSoundEffects() {
     static const char* const files[SOUND_COUNT] = {
         "./Material/SE/push1.wav",     "./Material/SE/push2.wav",    "./Material/SE/push3.wav",
         "./Material/SE/select.wav",    "./Material/SE/item_get.wav", "./Material/SE/key_get.wav",
@@ -109,8 +105,7 @@ void LoadSoundEffects()
     for (int id = 0; id < SOUND_COUNT; ++id) soundHandles[id] = LoadSoundFile(files[id], 3, -1);
 }
 
-void LoadVoices()
-{
+void LoadVoices() {
     static const char* const files[VOICE_COUNT] = {
         "./Material/CV/morivane.wav", "./Material/CV/enemy00.wav", "./Material/CV/enemy01.wav",
         "./Material/CV/enemy02.wav",  "./Material/CV/enemy03.wav", "./Material/CV/enemy04.wav",

@@ -4,9 +4,9 @@
 
 #include "platform/kit.h"
 #include "shell/asset_slots.h"
-#include "shell/input.h"
 #include "shell/fonts_colors.h"
 #include "shell/fps_meter.h"
+#include "shell/input.h"
 #include "shell/trig_tables.h"
 
 SceneId currentScene = SCENE_LOGO;

@@ -1,8 +1,8 @@
 // Sines and cosines by whole degree, for the logo's brightness curve and the
 // orbiting held items.
-#include <cmath>
-
 #include "shell/trig_tables.h"
+
+#include <cmath>
 
 double* sineTable = nullptr;
 double* cosineTable = nullptr;
@@ -21,8 +21,12 @@ double* BuildTable(double (*function)(double)) {
 
 }  // namespace
 
-double* BuildSineTable() { return BuildTable([](double a) { return std::sin(a); }); }
-double* BuildCosineTable() { return BuildTable([](double a) { return std::cos(a); }); }
+double* BuildSineTable() {
+    return BuildTable([](double a) { return std::sin(a); });
+}
+double* BuildCosineTable() {
+    return BuildTable([](double a) { return std::cos(a); });
+}
 
 void ReleaseTrigTables() {
     delete[] sineTable;

@@ -43,13 +43,15 @@ void AssistCorner(GameObject* player) {
     switch (p.wallContact) {
     case CONTACT_SLIDE_LEFT:
         if (d != DIR_UP_LEFT && d != DIR_DOWN_LEFT) return;
-        rule = d == DIR_UP_LEFT ? CornerRule{r - 1, c, TILE_SLIDE_DOWN, x - left, left - x, -5, r, cl, CELL_PIXELS * cr - x, 0}
-                                : CornerRule{r + 1, c, TILE_SLIDE_UP, x - left, left - x, 5, r, cl, CELL_PIXELS * cr - x, 0};
+        rule = d == DIR_UP_LEFT
+                   ? CornerRule{r - 1, c, TILE_SLIDE_DOWN, x - left, left - x, -5, r, cl, CELL_PIXELS * cr - x, 0}
+                   : CornerRule{r + 1, c, TILE_SLIDE_UP, x - left, left - x, 5, r, cl, CELL_PIXELS * cr - x, 0};
         break;
     case CONTACT_SLIDE_UP:
         if (d != DIR_UP_LEFT && d != DIR_UP_RIGHT) return;
-        rule = d == DIR_UP_LEFT ? CornerRule{r, c - 1, TILE_SLIDE_RIGHT, y - top, -5, top - y, rt, c, 0, CELL_PIXELS * rb - y}
-                                : CornerRule{r, c + 1, TILE_SLIDE_LEFT, y - top, 5, top - y, rt, c, 0, CELL_PIXELS * rb - y};
+        rule = d == DIR_UP_LEFT
+                   ? CornerRule{r, c - 1, TILE_SLIDE_RIGHT, y - top, -5, top - y, rt, c, 0, CELL_PIXELS * rb - y}
+                   : CornerRule{r, c + 1, TILE_SLIDE_LEFT, y - top, 5, top - y, rt, c, 0, CELL_PIXELS * rb - y};
         break;
     case CONTACT_SLIDE_RIGHT:
         if (d != DIR_UP_RIGHT && d != DIR_DOWN_RIGHT) return;

@@ -75,8 +75,7 @@ bool StepAhead(GameObject* self) {
         blocked = Blocked(c.cL, c.rT) || Blocked(c.cR, c.rT) || TileAt(c.cL, c.rB - 1) == TILE_SLIDE_DOWN;
         if (blocked) self->y = c.rB * 40;
         break;
-    default:
-        break;
+    default: break;
     }
     return blocked;
 }
@@ -155,8 +154,7 @@ bool StepWandering(GameObject* self, BoxCells& moved) {
         blocked = Blocked(moved.cR, moved.rT) || Blocked(moved.cR, moved.rB);
         if (blocked) self->x = (moved.cR - 1) * 40;
         break;
-    default:
-        break;
+    default: break;
     }
     return blocked;
 }

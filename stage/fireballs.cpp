@@ -20,9 +20,7 @@ constexpr double REFLECT_DISTANCE = 25;
 constexpr double BURST_DISTANCE = 35;  // barricades and the own shooter
 constexpr double TILE_SIZE = 40;
 
-bool HoldsItem06(const GameObject* player) {
-    return player->heldItem != nullptr && player->heldItem->kind == ITEM06;
-}
+bool HoldsItem06(const GameObject* player) { return player->heldItem != nullptr && player->heldItem->kind == ITEM06; }
 
 // The fireball is released here and the pass over the list ends for this
 // frame: nothing may touch it afterwards.

@@ -102,7 +102,10 @@ void SpawnEffect(int kind, double x, double y) {
     case EFFECT_PICKUP: sheet = imgEffect0; break;
     case EFFECT_HIT: sheet = imgEffect1; break;
     case EFFECT_WARP: sheet = imgEffect2; break;
-    case EFFECT_EXPLOSION: sheet = imgEffect3; behavior = BEHAVE_NOTHING; break;
+    case EFFECT_EXPLOSION:
+        sheet = imgEffect3;
+        behavior = BEHAVE_NOTHING;
+        break;
     default:
         // Every other kind is the opened seal, drawn where the sealed door stood.
         effect->kind = DOOR0_OPEN;

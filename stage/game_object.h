@@ -187,6 +187,6 @@ GameObject* ResetObject();                         // a new record, every field 
 GameObject* CopyObject(const GameObject* source);  // a new record with every field of source
 void InsertObjectByLayer(GameObject* record);
 void RemoveObject(GameObject* record);
-void ReleaseObjectList();                          // every record of the list released; the list empty
+void ReleaseObjectList();  // every record of the list released; the list empty
 void AbortObjectIteration();
 void SpawnEffect(int kind, double x, double y);

@@ -159,10 +159,22 @@ void RealignToOpening(GameObject* player) {
         toward = DIR_DOWN;
     }
     switch (toward) {
-    case DIR_LEFT: p.y = CELL_PIXELS * row; p.x -= 5; break;
-    case DIR_RIGHT: p.y = CELL_PIXELS * row; p.x += 5; break;
-    case DIR_UP: p.x = CELL_PIXELS * col; p.y -= 5; break;
-    case DIR_DOWN: p.x = CELL_PIXELS * col; p.y += 5; break;
+    case DIR_LEFT:
+        p.y = CELL_PIXELS * row;
+        p.x -= 5;
+        break;
+    case DIR_RIGHT:
+        p.y = CELL_PIXELS * row;
+        p.x += 5;
+        break;
+    case DIR_UP:
+        p.x = CELL_PIXELS * col;
+        p.y -= 5;
+        break;
+    case DIR_DOWN:
+        p.x = CELL_PIXELS * col;
+        p.y += 5;
+        break;
     default: return;
     }
     p.direction = toward;
@@ -179,8 +191,10 @@ void SlideAlongWall(GameObject* player) {
     case CONTACT_SLIDE_RIGHT:
     case CONTACT_SLIDE_DOWN: {
         // Either diagonal that holds the wall's free way slides along it.
-        static const int slideInputs[4][2] = {
-            {DIR_UP_LEFT, DIR_DOWN_LEFT}, {DIR_UP_LEFT, DIR_UP_RIGHT}, {DIR_UP_RIGHT, DIR_DOWN_RIGHT}, {DIR_DOWN_LEFT, DIR_DOWN_RIGHT}};
+        static const int slideInputs[4][2] = {{DIR_UP_LEFT, DIR_DOWN_LEFT},
+                                              {DIR_UP_LEFT, DIR_UP_RIGHT},
+                                              {DIR_UP_RIGHT, DIR_DOWN_RIGHT},
+                                              {DIR_DOWN_LEFT, DIR_DOWN_RIGHT}};
         static const double slideVelocity[4][2] = {{-5, 0}, {0, -5}, {5, 0}, {0, 5}};
         const int i = p.wallContact - CONTACT_SLIDE_LEFT;
         if (d == slideInputs[i][0] || d == slideInputs[i][1]) {

@@ -17,7 +17,7 @@ namespace {
 struct NeighborSlot {
     int rowOffset;
     int colOffset;
-    int flankA;       // diagonals: the two orthogonal slots beside the step; -1 otherwise
+    int flankA;  // diagonals: the two orthogonal slots beside the step; -1 otherwise
     int flankB;
     int refusedTile;  // orthogonal steps: the arrow that points back against the step; -1 otherwise
 };

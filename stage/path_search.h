@@ -17,8 +17,8 @@ struct PathNode {
     PathNode* neighbors[PATH_SLOT_COUNT];  // null outside the grid, or once refused by an arrow
     int col;
     int row;
-    double estimate;   // rank in the open list, lower taken first
-    double steps;      // 0.1 per step from the start
+    double estimate;  // rank in the open list, lower taken first
+    double steps;     // 0.1 per step from the start
     bool open;
     bool closed;
     double cost;       // obstacle value x 5

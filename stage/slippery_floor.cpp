@@ -20,8 +20,8 @@ struct BoxCells {
 };
 
 BoxCells CellsOf(const GameObject& o) {
-    return {FloorCell(o.x), FloorCell(o.x + 39), FloorCell(o.y), FloorCell(o.y + 39),
-            FloorCell(o.x + 20), FloorCell(o.y + 20)};
+    return {FloorCell(o.x),      FloorCell(o.x + 39), FloorCell(o.y),
+            FloorCell(o.y + 39), FloorCell(o.x + 20), FloorCell(o.y + 20)};
 }
 
 // One step of a running slide, and its end once past the target's edge.
@@ -30,10 +30,26 @@ void AdvanceSlide(GameObject& o) {
     bool arrived;
     double* moved;
     switch (o.slide) {
-    case TILE_SLIDE_RIGHT: o.x += SLIDE_SPEED; arrived = o.x >= edge; moved = &o.x; break;
-    case TILE_SLIDE_LEFT: o.x -= SLIDE_SPEED; arrived = o.x <= edge; moved = &o.x; break;
-    case TILE_SLIDE_UP: o.y -= SLIDE_SPEED; arrived = o.y <= edge; moved = &o.y; break;
-    default: o.y += SLIDE_SPEED; arrived = o.y >= edge; moved = &o.y; break;
+    case TILE_SLIDE_RIGHT:
+        o.x += SLIDE_SPEED;
+        arrived = o.x >= edge;
+        moved = &o.x;
+        break;
+    case TILE_SLIDE_LEFT:
+        o.x -= SLIDE_SPEED;
+        arrived = o.x <= edge;
+        moved = &o.x;
+        break;
+    case TILE_SLIDE_UP:
+        o.y -= SLIDE_SPEED;
+        arrived = o.y <= edge;
+        moved = &o.y;
+        break;
+    default:
+        o.y += SLIDE_SPEED;
+        arrived = o.y >= edge;
+        moved = &o.y;
+        break;
     }
     if (!arrived) return;
     // Overshooting onto more of the same arrow keeps the position, so a run of

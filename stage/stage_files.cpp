@@ -120,6 +120,7 @@ struct KindSetup {
     int facing;
 };
 
+// clang-format off
 const KindSetup kindSetups[] = {
     {"STAIRS", STAIRS, &imgStairs, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 0, 0, -1, FACE_UP},
     {"WORP0", WORP0, imgWorp0, DRAW_ANIMATED, false, BEHAVE_GIMMICK, LAYER_GIMMICK, 0, 1, 25, -1, FACE_UP},
@@ -144,6 +145,7 @@ const KindSetup kindSetups[] = {
     {"BARRICADE", BARRICADE, &imgBarricade, DRAW_STATIC, true, BEHAVE_GIMMICK, LAYER_ENEMY, 0, 0, 0, -1, FACE_DOWN},
     {nullptr, PLAYER, imgPlayer, DRAW_PLAYER, true, BEHAVE_PLAYER, LAYER_PLAYER, 5, 0, 12, VOICE_PLAYER, FACE_DOWN},
 };
+// clang-format on
 
 const KindSetup& SetupForKeyword(std::string_view keyword) {
     for (const KindSetup& setup : kindSetups) {
@@ -154,8 +156,8 @@ const KindSetup& SetupForKeyword(std::string_view keyword) {
 
 // "VECTOR0" to "VECTOR7" in file order; anything else moves down-right.
 int DirectionForKeyword(std::string_view keyword) {
-    static const int directions[8] = {DIR_NONE, DIR_UP_LEFT, DIR_UP, DIR_UP_RIGHT,
-                                      DIR_LEFT, DIR_RIGHT, DIR_DOWN_LEFT, DIR_DOWN};
+    static const int directions[8] = {DIR_NONE, DIR_UP_LEFT, DIR_UP,        DIR_UP_RIGHT,
+                                      DIR_LEFT, DIR_RIGHT,   DIR_DOWN_LEFT, DIR_DOWN};
     if (keyword.size() == 7 && keyword.substr(0, 6) == "VECTOR" && keyword[6] >= '0' && keyword[6] <= '7') {
         return directions[keyword[6] - '0'];
     }

@@ -23,7 +23,7 @@ extern int stageObjectCount;
 extern int enemiesLeft;
 extern GameObject* playerObject;
 extern GameObject* sealedDoor;
-extern GameObject* retrySnapshot;            // stageObjectCount records
+extern GameObject* retrySnapshot;  // stageObjectCount records
 
 // Empty after a clean read. A reader that meets a file it cannot open, or an
 // object file without a PLAYER record, sets it to a short English message

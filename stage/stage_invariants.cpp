@@ -54,8 +54,7 @@ std::string BrokenStageInvariant() {
             return Say("record %.0f of the list does not point back at record %.0f", count, count - 1);
         if (++count > MAX_RECORDS) return "the object list does not end (a loop in its next links)";
         if (r->kind >= ENEMY00 && r->kind <= ENEMY06 && r->state == STATE_ACTIVE) ++activeEnemies;
-        if (!Finite(r))
-            return Say("record %.0f (kind %.0f) stands or moves at NaN or infinity", count - 1, r->kind);
+        if (!Finite(r)) return Say("record %.0f (kind %.0f) stands or moves at NaN or infinity", count - 1, r->kind);
         playerListed = playerListed || r == playerObject;
         doorListed = doorListed || r == sealedDoor;
         listed[r] = true;

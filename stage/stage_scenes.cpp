@@ -84,22 +84,17 @@ void SceneSealBroken() {
     // half-strength frames bleach the world drawn over it.
     DrawRectangle(0, 0, 640, 480, colorWhite, 1);
     switch (sceneFrames) {
-        case 0:
-        case 10:
-        case 20:
-            SetBlendMode(BLEND_ALPHA, 128);
-            break;
-        case 5:
-        case 15:
-            SetBlendMode(BLEND_ALPHA, 255);
-            break;
-        case 25:
-            SetBlendMode(BLEND_ALPHA, 255);
-            sceneFrames = 0;
-            currentScene = SCENE_PLAY;
-            break;
-        default:
-            break;
+    case 0:
+    case 10:
+    case 20: SetBlendMode(BLEND_ALPHA, 128); break;
+    case 5:
+    case 15: SetBlendMode(BLEND_ALPHA, 255); break;
+    case 25:
+        SetBlendMode(BLEND_ALPHA, 255);
+        sceneFrames = 0;
+        currentScene = SCENE_PLAY;
+        break;
+    default: break;
     }
     sceneFrames += 1;
     DrawWorld();

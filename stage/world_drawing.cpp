@@ -98,9 +98,8 @@ void DrawWorld() {
             const int code = tileMap[row][col];
             // Codes 7 to 9 (and anything stranger) leave the background showing.
             if (code < 0 || code >= 7) continue;
-            DrawImage(col * TILE_PIXELS - playerX + PLAYER_SCREEN_X,
-                      row * TILE_PIXELS - playerY + PLAYER_SCREEN_Y, tileImages[code],
-                      code == TILE_SEE_THROUGH ? 1 : 0);
+            DrawImage(col * TILE_PIXELS - playerX + PLAYER_SCREEN_X, row * TILE_PIXELS - playerY + PLAYER_SCREEN_Y,
+                      tileImages[code], code == TILE_SEE_THROUGH ? 1 : 0);
         }
     }
 }

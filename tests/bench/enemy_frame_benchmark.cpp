@@ -94,7 +94,7 @@ void WriteStage(const std::filesystem::path& root) {
 
     std::filesystem::create_directories(root / "data" / "map");
     std::filesystem::create_directories(root / "data" / "object");
-    auto writeGrid = [](const std::filesystem::path& path, const int (&grid)[MAP_SIZE][MAP_SIZE]) {
+    auto writeGrid = [](const std::filesystem::path& path, const int(&grid)[MAP_SIZE][MAP_SIZE]) {
         std::ofstream out(path, std::ios::binary);
         for (const auto& row : grid) {
             for (int v : row) out << static_cast<char>('0' + v);
@@ -106,8 +106,8 @@ void WriteStage(const std::filesystem::path& root) {
     std::ofstream out(root / "data" / "object" / "ObjectData01.txt", std::ios::binary);
     for (const Placed& o : objects) {
         out << "object\nKIND     = " << o.kind << "\nCOLUMN   = " << o.col << "\nROW      = " << o.row
-            << "\nVECTOR   = " << o.vector << "\nKEY      = false\nWARP COL = 0\nWARP ROW = 0\nSENSE    = "
-            << o.sense << "\nFIRE     = " << o.fire << '\n';
+            << "\nVECTOR   = " << o.vector << "\nKEY      = false\nWARP COL = 0\nWARP ROW = 0\nSENSE    = " << o.sense
+            << "\nFIRE     = " << o.fire << '\n';
     }
 }
 
@@ -150,9 +150,7 @@ void LoadAttempt() {
 }
 
 // The player walks right and left in turns of 48 frames.
-void HoldPlayerInput() {
-    SetScriptedJoypad((framesThisAttempt / 48) % 2 == 0 ? INPUT_RIGHT : INPUT_LEFT);
-}
+void HoldPlayerInput() { SetScriptedJoypad((framesThisAttempt / 48) % 2 == 0 ? INPUT_RIGHT : INPUT_LEFT); }
 
 // One pass of the frame loop in play, without its pacing sleep.
 void PlayFrame() {
@@ -168,9 +166,7 @@ void PlayFrame() {
 }
 
 // A lost, cleared or long-played stage starts again, outside the timing.
-bool AttemptOver() {
-    return currentScene != SCENE_PLAY || framesThisAttempt >= FRAMES_PER_ATTEMPT;
-}
+bool AttemptOver() { return currentScene != SCENE_PLAY || framesThisAttempt >= FRAMES_PER_ATTEMPT; }
 
 int FireballsInFlight() {
     int count = 0;
@@ -193,7 +189,8 @@ void BM_ObjectPass(benchmark::State& state) {
         if (AttemptOver()) LoadAttempt();
     }
     // How many fireballs fly in an average frame.
-    state.counters["fireballs"] = benchmark::Counter(static_cast<double>(fireballs), benchmark::Counter::kAvgIterations);
+    state.counters["fireballs"] =
+        benchmark::Counter(static_cast<double>(fireballs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ObjectPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

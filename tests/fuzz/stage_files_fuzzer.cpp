@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A chaser's search toward the player, with whatever cells the file gave.
     if (playerObject != nullptr) {
         const GameObject* chaser = objectListHead;
-        const std::vector<TileCoord> path = FindPath(size % 2 == 1, chaser->tile.col, chaser->tile.row,
-                                                     playerObject->tile.col, playerObject->tile.row);
+        const std::vector<TileCoord> path =
+            FindPath(size % 2 == 1, chaser->tile.col, chaser->tile.row, playerObject->tile.col, playerObject->tile.row);
         for (const TileCoord& cell : path) {
             if (cell.col < 0 || cell.col >= MAP_SIZE || cell.row < 0 || cell.row >= MAP_SIZE) __builtin_trap();
         }

@@ -148,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++frame;
     }
     // The stage stays as play left it; the next input's load releases it.
-    for (const char* file : {"data/map/MapData%02d.txt", "data/map/JMapData%02d.txt", "data/object/ObjectData%02d.txt"}) {
+    for (const char* file :
+         {"data/map/MapData%02d.txt", "data/map/JMapData%02d.txt", "data/object/ObjectData%02d.txt"}) {
         std::snprintf(path, sizeof path, file, stage);
         std::remove(path);
     }

@@ -77,7 +77,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-chase-") + info->name() + "-" + std::to_string(getpid()));
+        root =
+            fs::temp_directory_path() / (std::string("kelvara-chase-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game" / "data" / "map");
         fs::create_directories(root / "game" / "data" / "object");
@@ -105,10 +106,10 @@ protected:
     std::map<int, Snap> Play(const std::string& stageScript, int frames, const std::vector<int>& snaps) {
         std::string list;
         for (int f : snaps) list += (list.empty() ? "" : ",") + std::to_string(f);
-        const RunResult run = RunKelvaraRun(root / "game", "1 none\n444 z\n445 none\n" + stageScript,
-                                            "--frames " + std::to_string(frames) + " --snap " + list +
-                                                " --objects --out '" + root.string() + "'",
-                                            root);
+        const RunResult run = RunKelvaraRun(
+            root / "game", "1 none\n444 z\n445 none\n" + stageScript,
+            "--frames " + std::to_string(frames) + " --snap " + list + " --objects --out '" + root.string() + "'",
+            root);
         EXPECT_EQ(run.status, 0) << run.err;
 
         std::map<int, Snap> report;
@@ -121,7 +122,8 @@ protected:
             if (std::sscanf(line.c_str(), "frame=%d scene=%d", &frame, &scene) == 2) {
                 current = &report[frame];
                 current->scene = scene;
-            } else if (current && std::sscanf(line.c_str(), "obj kind=%d x=%lf y=%lf state=%d", &kind, &x, &y, &state) == 4) {
+            } else if (current &&
+                       std::sscanf(line.c_str(), "obj kind=%d x=%lf y=%lf state=%d", &kind, &x, &y, &state) == 4) {
                 current->objects.push_back({kind, x, y, state});
             }
         }
@@ -149,7 +151,8 @@ TEST_F(ChaseReplayTest, AChaserGoesRoundAWallToThePlayer) {
     for (const auto& [frame, snap] : snaps) {
         const Listed chaser = snap.One(KIND_ENEMY03);
         // Its box never reaches into the wall.
-        const bool overlapsWall = chaser.x + 39 >= 26 * 40 && chaser.x < 27 * 40 && chaser.y + 39 >= 25 * 40 && chaser.y < 36 * 40;
+        const bool overlapsWall =
+            chaser.x + 39 >= 26 * 40 && chaser.x < 27 * 40 && chaser.y + 39 >= 25 * 40 && chaser.y < 36 * 40;
         EXPECT_FALSE(overlapsWall) << "frame " << frame << " at " << chaser.x << ", " << chaser.y;
         highest = std::min(highest, chaser.y);
         if (hitFrame == 0 && snap.scene == SCENE_GAME_OVER) hitFrame = frame;
@@ -187,8 +190,7 @@ TEST_F(ChaseReplayTest, AFireballBreaksTheBarricadeAndComesBackToFellItsShooter)
                 {"ENEMY03", 22, 4, 2000}});
     // The player turns west against the barricade, not moving.
     const std::map<int, Snap> snaps =
-        Play("446 left\n449 none\n", 700,
-             {446, 447, 470, 471, 472, 502, 503, 507, 508, 534, 535, 660, 670, 700});
+        Play("446 left\n449 none\n", 700, {446, 447, 470, 471, 472, 502, 503, 507, 508, 534, 535, 660, 670, 700});
 
     // Frame 446 the player takes ITEM06, which ends that frame's pass before
     // the enemies' turn.

@@ -40,7 +40,7 @@ struct Sighting {
 // What the runner reported at one snapped frame.
 struct Report {
     int scene = -1;
-    std::string player;  // "X,Y state=S"
+    std::string player;             // "X,Y state=S"
     std::vector<Sighting> enemies;  // in list order
 };
 
@@ -50,7 +50,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-movers-") + info->name() + "-" + std::to_string(getpid()));
+        root = fs::temp_directory_path() /
+               (std::string("kelvara-movers-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game" / "data" / "map");
         fs::create_directories(root / "game" / "data" / "object");
@@ -80,8 +81,9 @@ protected:
         std::ofstream objectFile(root / "game" / "data" / "object" / "ObjectData01.txt", std::ios::binary);
         for (const Placed& o : objects) {
             objectFile << "object\nKIND     = " << o.kind << "\nCOLUMN   = " << o.col << "\nROW      = " << o.row
-                       << "\nVECTOR   = " << o.vector << "\nKEY      = false\nWARP COL = 0\nWARP ROW = 0\nSENSE    = "
-                       << o.sense << "\nFIRE     = 0\n";
+                       << "\nVECTOR   = " << o.vector
+                       << "\nKEY      = false\nWARP COL = 0\nWARP ROW = 0\nSENSE    = " << o.sense
+                       << "\nFIRE     = 0\n";
         }
     }
 
@@ -130,27 +132,23 @@ protected:
 TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
     WriteStage(
         {
-            "####################",
-            "####################",
-            "####################",
+            "####################", "####################", "####################",
             "#####....###########",  // A: walls on both sides
             "############.##.####",
             "#####....<##.##.####",  // B: an arrow pointing left on the right
             "############.##.####",
             "####>....###.##.####",  // C: an arrow pointing right on the left
             "############^#######",  // D (column 12): an arrow pointing up below; E (column 15): walls
-            "####################",
-            "#..#################",
-            "####################",
+            "####################", "#..#################", "####################",
             "#####.<#############",  // F: aligned in front of an arrow pointing left
             "####################",
             "####..>...##########",  // G: an arrow along its way
         },
         {
             {"PLAYER", 1, 10, "VECTOR0"},
-            {"ENEMY00", 5, 3, "VECTOR5"},  // right
-            {"ENEMY00", 5, 5, "VECTOR5"},  // right
-            {"ENEMY00", 8, 7, "VECTOR4"},  // left
+            {"ENEMY00", 5, 3, "VECTOR5"},   // right
+            {"ENEMY00", 5, 5, "VECTOR5"},   // right
+            {"ENEMY00", 8, 7, "VECTOR4"},   // left
             {"ENEMY01", 12, 4, "VECTOR7"},  // down
             {"ENEMY01", 15, 7, "VECTOR2"},  // up
             {"ENEMY00", 5, 12, "VECTOR5"},  // right
@@ -180,10 +178,12 @@ TEST_F(EnemyMoversReplayTest, PatrolsTurnAtWallsAndAgainstArrows) {
     // G walks onto its arrow, whose slide carries it a cell on at 7.5 px a
     // frame (overshooting to 283.5, snapped back to 280); then it walks on to
     // the wall, and back to the arrow, which it does not enter against.
+    // clang-format off
     const std::vector<std::pair<int, double>> carried = {
         {82, 201},  {83, 201},  {84, 208.5}, {94, 280},   {95, 280.5},  {120, 293}, {240, 353},
         {256, 360}, {257, 359.5}, {415, 280}, {416, 280.5}, {481, 313},
     };
+    // clang-format on
     std::vector<int> frames;
     for (const Expected& e : table) frames.push_back(e.frame);
     for (const auto& [frame, x] : carried) frames.push_back(frame);

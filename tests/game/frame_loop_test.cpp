@@ -35,7 +35,8 @@ TEST(FrameLoop, SleepsWhatIsLeftOf16MillisecondsSinceThePreviousSleep) {
     ASSERT_EQ(sleptAfterFrame.size(), passes.size());
     for (size_t i = 0; i < passes.size(); ++i) {
         int slept = sleptAfterFrame[i] - (i ? sleptAfterFrame[i - 1] : 0);
-        EXPECT_EQ(slept, passes[i].expectedSleepMs) << "pass " << i + 1 << " with " << passes[i].workMs << " ms of work";
+        EXPECT_EQ(slept, passes[i].expectedSleepMs)
+            << "pass " << i + 1 << " with " << passes[i].workMs << " ms of work";
     }
 }
 
@@ -80,8 +81,8 @@ TEST(FrameLoop, WindowGoneBeforeTheLoopRunsNoPass) {
 TEST(FrameLoop, F12DownOrHeldEndsTheGameBeforeTheNextScene) {
     struct Case {
         const char* name;
-        int pressInPass;   // 0: already down when the game starts
-        bool downBefore;   // F12 was down at the update before, so it reads held
+        int pressInPass;  // 0: already down when the game starts
+        bool downBefore;  // F12 was down at the update before, so it reads held
         int expectedState;
     };
     const Case cases[] = {

@@ -24,7 +24,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-run-") + info->name() + "-" + std::to_string(getpid()));
+        root =
+            fs::temp_directory_path() / (std::string("kelvara-run-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game");
         fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "data", root / "game" / "data");
@@ -72,6 +73,7 @@ TEST_F(KelvaraRunTest, MalformedScriptLineIsNamedAndNothingRuns) {
         const char* script;
         const char* line;
     };
+    // clang-format off
     const Case cases[] = {
         {"1 z\n3 jump\n", "line 2"},
         {"1 z\nsoon x\n", "line 2"},
@@ -83,6 +85,7 @@ TEST_F(KelvaraRunTest, MalformedScriptLineIsNamedAndNothingRuns) {
         {"1 none z\n", "line 1"},
         {"99999999999 z\n", "line 1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         RunResult result = Run(c.script, "--frames 5");

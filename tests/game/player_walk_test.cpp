@@ -34,7 +34,7 @@ struct TileCell {
 };
 
 struct Snap {
-    std::string player;                // "X,Y"
+    std::string player;  // "X,Y"
     std::string state;
     std::vector<std::string> objects;  // "obj ..." lines
 };
@@ -45,7 +45,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-walk-") + info->name() + "-" + std::to_string(getpid()));
+        root =
+            fs::temp_directory_path() / (std::string("kelvara-walk-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game");
         fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "material", root / "game" / "material");
@@ -119,6 +120,7 @@ std::vector<int> FramesOf(const std::vector<Expect>& expected) {
 TEST_F(PlayerWalkTest, IntoAWallAlongItAndRoundItsEnd) {
     // A wall at the left over column 8, rows 6 to 12.
     WriteStage(3, {{6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}}, {});
+    // clang-format off
     const std::vector<Expect> expected = {
         {454, "360.00,400.00"},  // walked left onto the wall
         {459, "360.00,400.00"},  // pushing on, still
@@ -129,6 +131,7 @@ TEST_F(PlayerWalkTest, IntoAWallAlongItAndRoundItsEnd) {
         {502, "350.00,200.00"},  // past its end: lined up with the lane, then on
         {503, "346.46,196.46"},  // and the diagonal walk again
     };
+    // clang-format on
     ExpectPlayer(Play(3, "446 left\n460 up left\n", FramesOf(expected)), expected);
 }
 
@@ -146,6 +149,7 @@ TEST_F(PlayerWalkTest, SlidingIntoACornerStopsFlush) {
 
 TEST_F(PlayerWalkTest, CarriedOverAChainOfArrowsWithAStillFrameBetween) {
     WriteStage(4, {}, {{10, 12, TILE_SLIDE_RIGHT}, {10, 13, TILE_SLIDE_RIGHT}, {10, 14, TILE_SLIDE_RIGHT}});
+    // clang-format off
     const std::vector<Expect> expected = {
         {455, "445.00,400.00"},  // the right edge's middle on the first arrow
         {456, "445.00,400.00"},  // the slide starts
@@ -157,6 +161,7 @@ TEST_F(PlayerWalkTest, CarriedOverAChainOfArrowsWithAStillFrameBetween) {
         {479, "600.00,400.00"},  // off the last arrow, snapped to the cell's edge
         {485, "600.00,400.00"},  // the walk was let go during the slide
     };
+    // clang-format on
     ExpectPlayer(Play(4, "446 right\n460 none\n", FramesOf(expected)), expected);
 }
 

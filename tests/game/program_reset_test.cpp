@@ -54,7 +54,6 @@ TEST(ProgramReset, SecondGameInOneProcessPlaysAsTheFirst) {
     std::vector<Frame> first = PlayOneGame();
     std::vector<Frame> second = PlayOneGame();
 
-
     // The first game went through a stage and ended on the menu's end item.
     bool played = false;
     for (const Frame& frame : first) played = played || frame.scene == SCENE_PLAY;

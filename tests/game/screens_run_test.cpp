@@ -20,7 +20,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-screens-run-") + info->name() + "-" + std::to_string(getpid()));
+        root = fs::temp_directory_path() /
+               (std::string("kelvara-screens-run-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game");
         fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "data", root / "game" / "data");

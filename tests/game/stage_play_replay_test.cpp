@@ -59,7 +59,7 @@ constexpr int KEY_OVERLAY = 0;
 // One snap's report: its head line and the object list, in list order.
 struct Snap {
     int scene = -1, stage = 0;
-    std::string player;                // "X,Y state=K"
+    std::string player;                                // "X,Y state=K"
     std::vector<std::pair<int, std::string>> objects;  // kind, "x=X y=Y state=S"
 
     int Count(int kind) const {
@@ -98,7 +98,8 @@ Replay Parse(const std::string& out) {
     for (std::string line; std::getline(lines, line);) {
         int frame, scene, stage, kind;
         char rest[128] = "";
-        if (std::sscanf(line.c_str(), "frame=%d scene=%d stage=%d player=%127[^\n]", &frame, &scene, &stage, rest) >= 3) {
+        if (std::sscanf(line.c_str(), "frame=%d scene=%d stage=%d player=%127[^\n]", &frame, &scene, &stage, rest) >=
+            3) {
             snap = &replay[frame];
             snap->scene = scene;
             snap->stage = stage;
@@ -122,7 +123,8 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / (std::string("kelvara-play-") + info->name() + "-" + std::to_string(getpid()));
+        root =
+            fs::temp_directory_path() / (std::string("kelvara-play-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game" / "data" / "map");
         fs::create_directories(root / "game" / "data" / "object");
@@ -169,7 +171,7 @@ protected:
 // its enemy, the sealed exit in the wall at column 28 and the stairs.
 Stage WinnableStage() {
     Stage s;
-    s.Wall(15, 1, 15, 62);  // the locked door's wall
+    s.Wall(15, 1, 15, 62);   // the locked door's wall
     s.Wall(16, 30, 62, 30);  // the south-east is reached only by the warp
     s.Wall(28, 31, 28, 62);  // the sealed exit's wall
     s.obstacles[10][15] = 2;
@@ -209,9 +211,9 @@ TEST_F(StagePlayReplay, AStageIsWonByPlayAndButtonALoadsTheNext) {
     // Right from the first frame of play (the caption's 180 end with 625)
     // until the stairs; then button A on the stage-clear screen.
     const std::string script = std::string(STILL_UNTIL_PLAY) + "626 right\n860 none\n880 z\n881 none\n";
-    Replay r = Parse(Run(script, "--frames 881 --objects --snap " +
-                                     List({639, 640, 641, 663, 664, 716, 717, 746, 747, 783, 784, 805, 809, 810, 835,
-                                           836, 880, 881})));
+    Replay r =
+        Parse(Run(script, "--frames 881 --objects --snap " + List({639, 640, 641, 663, 664, 716, 717, 746, 747, 783,
+                                                                   784, 805, 809, 810, 835, 836, 880, 881})));
 
     // The weapon is taken at 15 px; the pass ends with it, so the player,
     // after the item in the list, stands still that frame. Its copy circles

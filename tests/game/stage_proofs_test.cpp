@@ -26,9 +26,9 @@ std::string ReadFile(const fs::path& path) {
 
 struct Proof {
     const char* script;
-    int stage;         // 0: the whole game, without --stage
-    int scene;         // where it must stand at its last frame
-    int stageShown;    // currentStage there
+    int stage;       // 0: the whole game, without --stage
+    int scene;       // where it must stand at its last frame
+    int stageShown;  // currentStage there
 };
 
 void PrintTo(const Proof& proof, std::ostream* out) { *out << proof.script; }
@@ -49,8 +49,8 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     const std::string check = whole ? std::string(ending[1]) : last;
 
     // A run-time folder of its own, so parallel runs keep their logs apart.
-    const fs::path root = fs::temp_directory_path() /
-                          ("kelvara-proof-" + std::string(proof.script) + "-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("kelvara-proof-" + std::string(proof.script) + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "game");
     fs::create_directory_symlink(fs::path(KELVARA_SOURCE_DIR) / "data", root / "game" / "data");

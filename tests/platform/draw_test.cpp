@@ -41,8 +41,7 @@ protected:
             }
         gridImage = LoadImageFile(WritePicture("grid.png", 4, 4, grid, 3).c_str(), 0);
         // White with alpha 0, 128, 255 and 64 from left to right.
-        std::vector<uint8_t> fade = {255, 255, 255, 0,   255, 255, 255, 128,
-                                     255, 255, 255, 255, 255, 255, 255, 64};
+        std::vector<uint8_t> fade = {255, 255, 255, 0, 255, 255, 255, 128, 255, 255, 255, 255, 255, 255, 255, 64};
         fadeImage = LoadImageFile(WritePicture("fade.png", 4, 1, fade, 4).c_str(), 0);
         ASSERT_GE(gridImage, 0);
         ASSERT_GE(fadeImage, 0);
@@ -70,6 +69,7 @@ struct DrawCase {
 
 TEST_F(DrawTest, FollowsTheDrawingRules) {
     const Channels half = {15, 31, 31}, quarter = {7, 15, 31};
+    // clang-format off
     const std::vector<DrawCase> cases = {
         {"opaque 1:1 keeps black",
          [](int g, int) { DrawImage(10, 20, g, 0); },
@@ -198,6 +198,7 @@ TEST_F(DrawTest, FollowsTheDrawingRules) {
          },
          {{0, 0, BLUE}, {3, 3, BLUE}}},
     };
+    // clang-format on
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

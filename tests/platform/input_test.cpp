@@ -6,6 +6,7 @@ namespace {
 
 TEST(ScanCodes, UsbKeysMapToTheirSetOneCodes) {
     // USB HID usage -> set-1 code.
+    // clang-format off
     const std::pair<int, int> cases[] = {
         {0x29, SCAN_ESCAPE}, {0x45, SCAN_F12},    {0x1D, SCAN_Z},        {0x1B, SCAN_X},
         {0x52, SCAN_UP},     {0x51, SCAN_DOWN},   {0x50, SCAN_LEFT},     {0x4F, SCAN_RIGHT},
@@ -14,6 +15,7 @@ TEST(ScanCodes, UsbKeysMapToTheirSetOneCodes) {
         {0xE0, 0x1D},        {0xE4, 0x9D},        {0x3A, 0x3B},          {0x4C, 0xD3},  // both Ctrls, F1, Delete
         {0x00, 0},           {0x300, 0},
     };
+    // clang-format on
     for (auto [usage, code] : cases) EXPECT_EQ(ScanCodeOfUsbKey(usage), code) << "usage " << usage;
 }
 
@@ -53,6 +55,7 @@ TEST_F(ScriptedInputTest, KeysAndPadMergeIntoTheStateWord) {
         int pad;
         int bits;
     };
+    // clang-format off
     const Case cases[] = {
         {{}, 0, 0},
         {{SCAN_UP}, 0, INPUT_UP},
@@ -63,6 +66,7 @@ TEST_F(ScriptedInputTest, KeysAndPadMergeIntoTheStateWord) {
         {{SCAN_X}, INPUT_BUTTON_B, INPUT_BUTTON_B},
         {{SCAN_ESCAPE, SCAN_F12}, INPUT_LEFT, INPUT_LEFT},  // keys of no bit
     };
+    // clang-format on
     for (const Case& c : cases) {
         unsigned char keys[256] = {};
         for (int k : c.keys) keys[k] = 1;

@@ -195,7 +195,9 @@ TEST(Utf16ToUtf8, ConvertsPairsAndReplacesLoneHalves) {
     EXPECT_EQ(kit::Utf16ToUtf8(u"\u30D5\u30EB"), "\xE3\x83\x95\xE3\x83\xAB");
     EXPECT_EQ(kit::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-    EXPECT_EQ(kit::Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(kit::Utf16ToUtf8(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(kit::Utf16ToUtf8(nullptr), "");
 }
 

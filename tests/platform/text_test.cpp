@@ -77,6 +77,7 @@ TEST_F(TextTest, WidthCountsHalfCellsOfTheFirstBytes) {
         int byteCount;
         int halfCells;
     };
+    // clang-format off
     const Case cases[] = {
         {"ABC", 3, 3},
         // "ゲームスタート", "  マニュアル  ", " ゲームエンド ": the menu items, 14 bytes each
@@ -95,6 +96,7 @@ TEST_F(TextTest, WidthCountsHalfCellsOfTheFirstBytes) {
         {"ABC", 0, 0},
         {"ABC", -4, 0},
     };
+    // clang-format on
     // A proportional face asked for by name is laid on the same grid.
     const FontHandle named = CreateFontToHandle("sans-serif", 20, 4, 2, -1, -1, 0, -1, -1);
     ASSERT_NE(named, -1);
@@ -222,8 +224,8 @@ TEST_F(TextTest, DrawStateAppliesToText) {
         DrawTextWithFont(100, 100, BLACK_SQUARE, white, fontLarge, 0, 0);
         const Rgb middle = PixelRgb(100 + half, 115);
         EXPECT_TRUE(Near(middle, c.expected, 10))
-            << "mode " << c.mode << " strength " << c.strength << " brightness " << c.br << "," << c.bg << ","
-            << c.bb << ": got " << middle.r << "," << middle.g << "," << middle.b;
+            << "mode " << c.mode << " strength " << c.strength << " brightness " << c.br << "," << c.bg << "," << c.bb
+            << ": got " << middle.r << "," << middle.g << "," << middle.b;
     }
 }
 
@@ -233,6 +235,7 @@ TEST_F(TextTest, TextIsClippedToTheClipRectangleAndTheScreen) {
         int x, y;
         bool anyDrawn;
     };
+    // clang-format off
     const Case cases[] = {
         {200, 0, 260, 480, 180, 100, true},
         {0, 0, 640, 480, -10, -10, true},
@@ -245,6 +248,7 @@ TEST_F(TextTest, TextIsClippedToTheClipRectangleAndTheScreen) {
         {0, 0, 640, 480, INT_MAX, INT_MAX, false},
         {300, 300, 310, 310, 100, 100, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetClipRectangle(0, 0, 640, 480);
         FillScreen(blue);

@@ -24,7 +24,8 @@ const std::string ENDING_MUSIC = "./Material/BGM/ending.mp3";
 const std::string AREA1_MUSIC = "./Material/BGM/area1.mp3";
 
 void WriteEndingMaterial(RunFolder& folder) {
-    for (const char* name : {"push1", "push2", "push3"}) folder.WriteSound(std::string("Material/SE/") + name + ".wav", 100);
+    for (const char* name : {"push1", "push2", "push3"})
+        folder.WriteSound(std::string("Material/SE/") + name + ".wav", 100);
     folder.WriteSilentMp3("Material/BGM/ending.mp3", 3000);
     folder.WriteSilentMp3("Material/BGM/area1.mp3", 3000);
 }
@@ -138,6 +139,7 @@ TEST(EndingTest, CentringRoundsTheHalfDown) {
     struct Case {
         int left, band, width, x;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 640, 100, 270},
         {320, 320, 101, 429},
@@ -145,6 +147,7 @@ TEST(EndingTest, CentringRoundsTheHalfDown) {
         {0, 320, 401, -41},    // wider than its band: starts left of it
         {320, 320, 331, 314},  // and reaches into the other column
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(CentredInBand(c.left, c.band, c.width), c.x) << c.left << " " << c.band << " " << c.width;
 }
@@ -168,7 +171,8 @@ TEST(EndingTest, CreditsAreCentredByTheirWidths) {
                 int width = GetTextWidthWithFont(item.text, static_cast<int>(std::strlen(item.text)), *column.font, 0);
                 int x = column.bandLeft + (column.bandWidth - width) / 2;
                 std::string name = "the credit at " + std::to_string(column.bandLeft) + ", " + std::to_string(item.y);
-                if (width <= 0 || width > column.bandWidth) faults.push_back(name + " is " + std::to_string(width) + " wide");
+                if (width <= 0 || width > column.bandWidth)
+                    faults.push_back(name + " is " + std::to_string(width) + " wide");
                 int y1 = item.y + 1, y2 = item.y + height - 1;
                 if (screen.Count(x, y1, x + width, y2, Whitish) < 10) faults.push_back(name + " is not drawn");
                 if (screen.Count(column.bandLeft, y1, std::max(column.bandLeft, x - 1), y2, Whitish) +
@@ -223,7 +227,7 @@ TEST(EndingTest, FixedCreditsAreTheGamesOwn) {
 struct BannerCase {
     const char* name;
     bool present[3];
-    int expectedY[3];  // each banner's top, -1 when it is not drawn
+    int expectedY[3];   // each banner's top, -1 when it is not drawn
     int soundHeadingY;  // "■効果音&声素材■"
 };
 
@@ -249,7 +253,8 @@ TEST(EndingTest, BannersPushTheLinesBelowThemDownByTheirHeights) {
 
         for (int i = 0; i < 3; ++i) {
             auto isBanner = [&](Rgba p) {
-                return std::abs(p.r - colors[i].r) < 12 && std::abs(p.g - colors[i].g) < 12 && std::abs(p.b - colors[i].b) < 12;
+                return std::abs(p.r - colors[i].r) < 12 && std::abs(p.g - colors[i].g) < 12 &&
+                       std::abs(p.b - colors[i].b) < 12;
             };
             int found = screen.Count(320, 0, 640, 480, isBanner);
             if (c.expectedY[i] < 0) {

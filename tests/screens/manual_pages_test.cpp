@@ -38,8 +38,7 @@ TEST(ManualPagesTest, FixedTextsAreTheGamesOwn) {
         {6, 0, "【謎について】"},
         {7, 0, "【さいごに】"},
     };
-    for (const Fixed& f : fixed)
-        EXPECT_EQ(std::string(manualText[f.page][f.line]), ToCp932(f.utf8)) << f.utf8;
+    for (const Fixed& f : fixed) EXPECT_EQ(std::string(manualText[f.page][f.line]), ToCp932(f.utf8)) << f.utf8;
     EXPECT_EQ(std::string(manualDownArrow), ToCp932("↓"));
     // The wave dashes of the heading are the code page's own 0x8160.
     EXPECT_NE(std::string(manualText[2][0]).find("\x81\x60"), std::string::npos);
@@ -94,7 +93,9 @@ TEST(ManualPagesTest, LinesFitTheScreenAndStopBeforeThePicturesBesideThem) {
                     pictures.push_back({item.x, item.y, item.x + 40, item.y + 40});
                 if (item.kind != PAGE_HEADING && item.kind != PAGE_LINE && item.kind != PAGE_TITLE) continue;
                 const char* text = manualText[page][item.line];
-                FontHandle font = item.kind == PAGE_TITLE ? fontLarge : item.kind == PAGE_HEADING ? fontMedium : fontSmall;
+                FontHandle font = item.kind == PAGE_TITLE     ? fontLarge
+                                  : item.kind == PAGE_HEADING ? fontMedium
+                                                              : fontSmall;
                 int width = GetTextWidthWithFont(text, static_cast<int>(std::strlen(text)), font, 0);
                 int x = item.kind == PAGE_TITLE ? (640 - width) / 2 : item.x;
                 if (width <= 0) faults.push_back("no width measured on page " + std::to_string(page));

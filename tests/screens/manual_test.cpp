@@ -21,7 +21,8 @@ constexpr Rgba TITLE{60, 60, 120, 255};
 
 void WriteManualMaterial(RunFolder& folder) {
     folder.WriteSolidPicture("material/graphic/title.png", 640, 480, TITLE);
-    for (const char* name : {"page", "push2", "push3"}) folder.WriteSound(std::string("Material/SE/") + name + ".wav", 100);
+    for (const char* name : {"page", "push2", "push3"})
+        folder.WriteSound(std::string("Material/SE/") + name + ".wav", 100);
 }
 
 // What one frame left behind.
@@ -88,6 +89,7 @@ struct TurnCase {
 
 TEST(ManualTest, PagesTurnOnAFreshPressAndStopAtBothEnds) {
     const std::vector<int> sevenRights = {2, 4, 6, 8, 10, 12, 14};
+    // clang-format off
     const TurnCase cases[] = {
         {"left on the cover", Presses(SCAN_LEFT, {2}), {{1, 0, false}, {2, 0, false}}},
         {"right to the last page, then once more",
@@ -104,6 +106,7 @@ TEST(ManualTest, PagesTurnOnAFreshPressAndStopAtBothEnds) {
         {"a held direction turns one page", {{SCAN_RIGHT, 2, 40}}, {{2, 1, true}, {3, 1, false}, {40, 1, false}}},
         {"the keypad turns too", Presses(SCAN_KEYPAD_6, {2, 4}), {{4, 2, true}}},
     };
+    // clang-format on
     for (const TurnCase& c : cases) {
         std::vector<ManualFrame> record = RunManual(c.holds, 40);
         for (const auto& a : c.after) {
@@ -224,9 +227,8 @@ TEST(ManualTest, PagesDrawTheirPicturesAndArrows) {
     WriteManualMaterial(folder);
     folder.WriteSolidPicture("material/graphic/item.png", 360, 40, WEAPON);
     folder.WriteSolidPicture("material/graphic/enemy00.png", 40, 40, ENEMY);
-    folder.WritePicture("material/graphic/arrow.png", 40, 40, [&](int x, int y) {
-        return x >= 10 && x < 30 && y >= 10 && y < 30 ? ARROW : ARROW_BACK;
-    });
+    folder.WritePicture("material/graphic/arrow.png", 40, 40,
+                        [&](int x, int y) { return x >= 10 && x < 30 && y >= 10 && y < 30 ? ARROW : ARROW_BACK; });
     RunFromScene(run, SCENE_MANUAL);
 
     // The title picture at half brightness covers the white box.

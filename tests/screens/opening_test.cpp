@@ -34,7 +34,7 @@ constexpr Rgba TITLE{40, 40, 160, 255};
 constexpr Rgba LOGO1{255, 200, 0, 255};
 constexpr Rgba LOGO2{0, 220, 80, 255};
 constexpr Rgba LOGO3{230, 0, 230, 255};
-constexpr int LOGO_WIDTH = 200, LOGO_HEIGHT = 60;    // logo1 and logo2
+constexpr int LOGO_WIDTH = 200, LOGO_HEIGHT = 60;  // logo1 and logo2
 constexpr int LOGO3_WIDTH = 100, LOGO3_HEIGHT = 40;
 
 // Each 32 x 32 cell of the breaking picture has its own colour.
@@ -92,9 +92,23 @@ uint64_t HashScreen() {
     return hash;
 }
 
-const std::vector<int> capturedFrames = {1,   31,  100, 170, 188, SHARDS_BUILT_FRAME, 190, 244, FIRST_FLIGHT_FRAME, FIRST_FLIGHT_FRAME + 3,
-                                         SHARDS_RELEASED_FRAME, FIRST_SLIDE_FRAME, FIRST_SLIDE_FRAME + 4,
-                                         LAST_SLIDE_FRAME, FIRST_ZOOM_FRAME, LAST_ZOOM_FRAME, FIRST_MENU_FRAME};
+const std::vector<int> capturedFrames = {1,
+                                         31,
+                                         100,
+                                         170,
+                                         188,
+                                         SHARDS_BUILT_FRAME,
+                                         190,
+                                         244,
+                                         FIRST_FLIGHT_FRAME,
+                                         FIRST_FLIGHT_FRAME + 3,
+                                         SHARDS_RELEASED_FRAME,
+                                         FIRST_SLIDE_FRAME,
+                                         FIRST_SLIDE_FRAME + 4,
+                                         LAST_SLIDE_FRAME,
+                                         FIRST_ZOOM_FRAME,
+                                         LAST_ZOOM_FRAME,
+                                         FIRST_MENU_FRAME};
 
 // Plays the opening and the first menu frame with the given input, recording
 // every frame.
@@ -175,8 +189,8 @@ TEST_F(OpeningTest, LogoFadesInAndOutAlongHalfASineWave) {
         int brightness;
     };
     // Frame n shows what frame n - 1 computed for 0.96 * (n - 2) degrees.
-    const Case cases[] = {{1, 0}, {2, 0}, {3, 0}, {4, 9}, {5, 19}, {31, 252}, {32, 255},
-                          {161, 255}, {162, 252}, {163, 243}, {187, 29}};
+    const Case cases[] = {{1, 0},    {2, 0},     {3, 0},     {4, 9},     {5, 19},  {31, 252},
+                          {32, 255}, {161, 255}, {162, 252}, {163, 243}, {187, 29}};
     for (const Case& c : cases) {
         EXPECT_EQ(Frame(c.frame).state.brightnessRed, c.brightness) << "frame " << c.frame;
         EXPECT_EQ(Frame(c.frame).state.brightnessBlue, c.brightness) << "frame " << c.frame;
@@ -332,8 +346,7 @@ TEST_F(OpeningTest, ThirdLogoShrinksIntoThePlaceTheMenuKeeps) {
     // The menu draws the title and its logos exactly where the zoom left them.
     const Screen& menu = ScreenOf(FIRST_MENU_FRAME);
     for (int y = 24; y < 330; ++y)
-        for (int x = 0; x < 640; ++x)
-            ASSERT_EQ(menu.pixels[y * 640 + x], last.pixels[y * 640 + x]) << x << ", " << y;
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(menu.pixels[y * 640 + x], last.pixels[y * 640 + x]) << x << ", " << y;
 }
 
 TEST_F(OpeningTest, TitleMusicStartsInTheZoomsLastFrame) {

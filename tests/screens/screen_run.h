@@ -24,8 +24,7 @@ public:
     RunFolder() : TestFolder("kelvara-screens") {}
 
     // Paths as the game spells them, relative to the folder.
-    void WritePicture(const std::string& path, int width, int height,
-                      const std::function<Rgba(int x, int y)>& pixel);
+    void WritePicture(const std::string& path, int width, int height, const std::function<Rgba(int x, int y)>& pixel);
     void WriteSolidPicture(const std::string& path, int width, int height, Rgba color);
     void WriteSound(const std::string& path, int milliseconds);
     void WriteSilentMp3(const std::string& path, int milliseconds);

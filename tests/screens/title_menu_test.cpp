@@ -39,6 +39,7 @@ struct CursorCase {
 };
 
 TEST(TitleMenuTest, CursorMovesOnPressThenInTheThirtyFirstFrameThenEveryFourth) {
+    // clang-format off
     const CursorCase cases[] = {
         {"up held from item 0",
          {{SCAN_UP, 2, 100}},
@@ -56,9 +57,11 @@ TEST(TitleMenuTest, CursorMovesOnPressThenInTheThirtyFirstFrameThenEveryFourth) 
          {{SCAN_DOWN, 2, 100}, {SCAN_UP, 10, 20}},
          {{2, 1}, {10, 1}, {21, 1}, {31, 1}, {32, 2}, {35, 2}, {36, 0}}},
     };
+    // clang-format on
     for (const CursorCase& c : cases) {
         std::vector<int> cursor = CursorByFrame(c.holds, 100);
-        for (auto [frame, expected] : c.cursorAfter) EXPECT_EQ(cursor[frame], expected) << c.name << ", frame " << frame;
+        for (auto [frame, expected] : c.cursorAfter)
+            EXPECT_EQ(cursor[frame], expected) << c.name << ", frame " << frame;
     }
 }
 
@@ -166,7 +169,7 @@ struct Choice {
     std::vector<Hold> holds;
     int sceneAfterChoice;
     int cursorAfter;
-    int sound;      // the push sound the choice starts
+    int sound;         // the push sound the choice starts
     bool cursorMoved;  // and the select sound with it
 };
 
@@ -221,8 +224,8 @@ TEST(TitleMenuTest, EndItemEndsTheProgramWithCodeZeroAfterItsFrame) {
     int lastPresented = 0;
     int sceneAtLast = -2;
     GameRun run;
-    run.input = Holding({{SCAN_UP, FIRST_MENU_FRAME + 1, FIRST_MENU_FRAME + 1},
-                         {SCAN_Z, FIRST_MENU_FRAME + 3, FIRST_MENU_FRAME + 3}});
+    run.input = Holding(
+        {{SCAN_UP, FIRST_MENU_FRAME + 1, FIRST_MENU_FRAME + 1}, {SCAN_Z, FIRST_MENU_FRAME + 3, FIRST_MENU_FRAME + 3}});
     run.presented = [&](int frame) {
         lastPresented = frame;
         sceneAtLast = currentScene;

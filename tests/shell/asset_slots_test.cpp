@@ -70,8 +70,7 @@ struct Size {
     int width = -1, height = -1;
 };
 
-Size SizeOf(ImageHandle image)
-{
+Size SizeOf(ImageHandle image) {
     Size s;
     GetImageSize(image, &s.width, &s.height);
     return s;
@@ -80,16 +79,14 @@ Size SizeOf(ImageHandle image)
 class AssetSlotsTest : public KitTest {
 protected:
     // The run-time folder's material: the shipped folders named, as links.
-    void LinkMaterial(std::initializer_list<const char*> parts)
-    {
+    void LinkMaterial(std::initializer_list<const char*> parts) {
         std::filesystem::create_directories(folder + "/material");
         for (const char* part : parts)
             std::filesystem::create_directory_symlink(kMaterial / part, folder + "/material/" + part);
     }
 };
 
-TEST_F(AssetSlotsTest, ShippedMaterialFillsEverySlotWithItsCellsAndLogsNothing)
-{
+TEST_F(AssetSlotsTest, ShippedMaterialFillsEverySlotWithItsCellsAndLogsNothing) {
     LinkMaterial({"graphic", "SE", "CV"});
     LoadGraphics();
     LoadSoundEffects();
@@ -102,8 +99,12 @@ TEST_F(AssetSlotsTest, ShippedMaterialFillsEverySlotWithItsCellsAndLogsNothing)
             ASSERT_GE(p.slots[i], 0) << "cell " << i;
             EXPECT_TRUE(seen.insert(p.slots[i]).second) << "cell " << i << " shares a handle with another slot";
             Size s = SizeOf(p.slots[i]);
-            if (p.cellWidth) EXPECT_EQ(s.width, p.cellWidth) << "cell " << i;
-            if (p.cellHeight) EXPECT_EQ(s.height, p.cellHeight) << "cell " << i;
+            if (p.cellWidth) {
+                EXPECT_EQ(s.width, p.cellWidth) << "cell " << i;
+            }
+            if (p.cellHeight) {
+                EXPECT_EQ(s.height, p.cellHeight) << "cell " << i;
+            }
         }
     }
     std::set<SoundHandle> sounds;
@@ -115,7 +116,7 @@ TEST_F(AssetSlotsTest, ShippedMaterialFillsEverySlotWithItsCellsAndLogsNothing)
         EXPECT_GE(voiceHandles[id], 0) << "voice " << id;
         sounds.insert(voiceHandles[id]);
     }
-    EXPECT_EQ(sounds.size(), size_t(SOUND_COUNT + VOICE_COUNT));
+    EXPECT_EQ(sounds.size(), size_t(SOUND_COUNT) + size_t(VOICE_COUNT));
 
     // The tile codes past floor and wall point at the floor and slide cells.
     EXPECT_EQ(tileImages[2], imgFloor[3]);
@@ -124,8 +125,7 @@ TEST_F(AssetSlotsTest, ShippedMaterialFillsEverySlotWithItsCellsAndLogsNothing)
     EXPECT_TRUE(LogLines().empty()) << LogLines().front();
 }
 
-TEST_F(AssetSlotsTest, MissingPictureFolderLeavesEveryPictureSlotEmptyAndNamesEachFile)
-{
+TEST_F(AssetSlotsTest, MissingPictureFolderLeavesEveryPictureSlotEmptyAndNamesEachFile) {
     LinkMaterial({"SE", "CV"});
     // Slots left from an earlier start must not survive a failed load.
     for (const PictureSlot& p : kPictures)
@@ -156,8 +156,7 @@ TEST_F(AssetSlotsTest, MissingPictureFolderLeavesEveryPictureSlotEmptyAndNamesEa
 }
 
 // Reads a PNG's colour type from its header: 6 (and 4) carry alpha.
-int PngColourType(const std::filesystem::path& path)
-{
+int PngColourType(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> head(26);
     in.read(reinterpret_cast<char*>(head.data()), head.size());
@@ -165,18 +164,23 @@ int PngColourType(const std::filesystem::path& path)
     return head[25];
 }
 
-TEST_F(AssetSlotsTest, ShippedPicturesHaveTheSizesAndAlphaTheirUseNeeds)
-{
+TEST_F(AssetSlotsTest, ShippedPicturesHaveTheSizesAndAlphaTheirUseNeeds) {
     for (const PictureSlot& p : kPictures) {
         SCOPED_TRACE(p.file);
         std::filesystem::path path = kMaterial / "graphic" / p.file;
         Size s = SizeOf(LoadImageFile(path.c_str(), 0));
-        if (p.cellWidth) EXPECT_EQ(s.width, p.columns * p.cellWidth);
-        if (p.cellHeight) EXPECT_EQ(s.height, p.rows * p.cellHeight);
+        if (p.cellWidth) {
+            EXPECT_EQ(s.width, p.columns * p.cellWidth);
+        }
+        if (p.cellHeight) {
+            EXPECT_EQ(s.height, p.rows * p.cellHeight);
+        }
         if (path.extension() == ".png") {
             int type = PngColourType(path);
             EXPECT_TRUE(type == 2 || type == 6) << "colour type " << type;
-            if (p.transparent) EXPECT_EQ(type, 6) << "drawn transparent, so it needs alpha";
+            if (p.transparent) {
+                EXPECT_EQ(type, 6) << "drawn transparent, so it needs alpha";
+            }
         }
     }
     // The free sizes, against where the screens put them.
@@ -202,8 +206,7 @@ TEST_F(AssetSlotsTest, ShippedPicturesHaveTheSizesAndAlphaTheirUseNeeds)
     EXPECT_LE(270 + bannerHeights, 425);
 }
 
-TEST_F(AssetSlotsTest, EffectsFadeOutByTheirLastFrame)
-{
+TEST_F(AssetSlotsTest, EffectsFadeOutByTheirLastFrame) {
     LinkMaterial({"graphic"});
     LoadGraphics();
     for (ImageHandle* effect : {imgEffect0, imgEffect1, imgEffect2, imgEffect3}) {

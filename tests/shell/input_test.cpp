@@ -29,8 +29,9 @@ TEST_F(InputTest, EachKeyAndPadBitDrivesItsOwnButton) {
         const char* name;
         int scanCode;  // 0: none
         int padBits;
-        int button;    // index in allButtons
+        int button;  // index in allButtons
     };
+    // clang-format off
     const Case cases[] = {
         {"cursor up", SCAN_UP, 0, 0},          {"keypad 8", SCAN_KEYPAD_8, 0, 0},  {"pad up", 0, INPUT_UP, 0},
         {"cursor down", SCAN_DOWN, 0, 1},      {"keypad 2", SCAN_KEYPAD_2, 0, 1},  {"pad down", 0, INPUT_DOWN, 1},
@@ -39,6 +40,7 @@ TEST_F(InputTest, EachKeyAndPadBitDrivesItsOwnButton) {
         {"Z", SCAN_Z, 0, 4},                   {"pad button 1", 0, INPUT_BUTTON_A, 4},
         {"X", SCAN_X, 0, 5},                   {"pad button 2", 0, INPUT_BUTTON_B, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearInput();

@@ -61,6 +61,7 @@ struct SoundFile {
     double maxSeconds;
 };
 
+// clang-format off
 const SoundFile kWavs[] = {
     {"SE/push1.wav", 1},     {"SE/push2.wav", 1},    {"SE/push3.wav", 1},      {"SE/select.wav", 1},
     {"SE/item_get.wav", 1},  {"SE/key_get.wav", 1},  {"SE/atack.wav", 1},      {"SE/damage.wav", 1},
@@ -70,6 +71,7 @@ const SoundFile kWavs[] = {
     {"CV/enemy03.wav", 2},   {"CV/enemy04.wav", 2},  {"CV/enemy05.wav", 2},    {"CV/enemy06.wav", 2},
     {"CV/player.wav", 2},    {"CV/ooooo.wav", 2},
 };
+// clang-format on
 
 const std::string kMaterial = std::string(KELVARA_SOURCE_DIR) + "/material/";
 
@@ -126,4 +128,4 @@ TEST(SoundMaterial, EveryMusicTrackIsAnMp3OfAtLeastThirtySeconds) {
     }
 }
 
-} // namespace
+}  // namespace

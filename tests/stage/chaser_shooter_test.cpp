@@ -92,10 +92,12 @@ TEST_F(ShooterTest, TurnsToThePlayerAlongTheLongerAxis) {
         double dx, dy;
         int facing;
     };
+    // clang-format off
     const Case cases[] = {
         {100, 0, FACE_RIGHT}, {-100, 0, FACE_LEFT}, {0, -100, FACE_UP},    {0, 100, FACE_DOWN},
         {50, -50, FACE_RIGHT}, {-50, 50, FACE_LEFT}, {-50, -60, FACE_UP}, {70, 69, FACE_RIGHT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         GameObject* shooter = AddShooter(400, 400, 200, 300);

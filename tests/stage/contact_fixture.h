@@ -119,8 +119,10 @@ protected:
         o->x = x;
         o->y = y;
         o->state = STATE_ACTIVE;
-        o->layer = kind <= DOOR1 ? LAYER_GIMMICK : kind <= ITEM08 ? LAYER_ITEM : kind <= BARRICADE ? LAYER_ENEMY
-                                                                                                    : LAYER_PLAYER;
+        o->layer = kind <= DOOR1       ? LAYER_GIMMICK
+                   : kind <= ITEM08    ? LAYER_ITEM
+                   : kind <= BARRICADE ? LAYER_ENEMY
+                                       : LAYER_PLAYER;
         // Only the rule under test runs: the player and the enemies stand still.
         o->behavior = kind <= ITEM08 || kind == BARRICADE ? BEHAVE_GIMMICK : BEHAVE_NOTHING;
         contact_fixture::AppendInFileOrder(o);

@@ -48,53 +48,52 @@ TEST_P(ContactReach, DefeatsOrHitsOnlyBelowTwentyFivePixels) {
 
     GameObject* effect = Find(EFFECT_HIT);
     switch (c.outcome) {
-        case ReachCase::NOTHING:
-            EXPECT_EQ(enemy->state, STATE_ACTIVE);
-            EXPECT_EQ(player->state, STATE_ACTIVE);
-            EXPECT_EQ(effect, nullptr);
-            EXPECT_EQ(currentScene, SCENE_PLAY);
-            EXPECT_TRUE(Sounded().empty());
-            break;
-        case ReachCase::DEFEAT:
-            EXPECT_EQ(enemy->state, STATE_KNOCKED_AWAY);
-            EXPECT_EQ(player->state, STATE_ACTIVE);
-            EXPECT_EQ(enemiesLeft, 1);
-            // The weapon is used up.
-            EXPECT_EQ(player->weaponCode, -1);
-            EXPECT_EQ(player->heldItem, nullptr);
-            EXPECT_FALSE(Listed(weapon));
-            ASSERT_NE(effect, nullptr);  // centred on the player
-            EXPECT_EQ(effect->x, PX - 76);
-            EXPECT_EQ(effect->y, PY - 76);
-            EXPECT_EQ(currentScene, SCENE_PLAY);
-            EXPECT_EQ(Sounded(), (std::set<int>{SE_ATACK, VOICE(VOICE_ENEMY00)}));
-            break;
-        case ReachCase::HIT:
-            EXPECT_EQ(enemy->state, STATE_ACTIVE);
-            EXPECT_EQ(player->state, STATE_KNOCKED_AWAY);
-            EXPECT_EQ(player->flightAy, 1.2345);
-            EXPECT_EQ(enemiesLeft, 2);
-            EXPECT_EQ(player->heldItem, nullptr);
-            EXPECT_EQ(player->weaponCode, -1);
-            ASSERT_NE(effect, nullptr);  // centred on the enemy
-            EXPECT_EQ(effect->x, enemy->x - 76);
-            EXPECT_EQ(effect->y, enemy->y - 76);
-            EXPECT_EQ(currentScene, SCENE_GAME_OVER);
-            EXPECT_EQ(Sounded(), (std::set<int>{SE_DAMAGE, VOICE(VOICE_PLAYER)}));
-            break;
+    case ReachCase::NOTHING:
+        EXPECT_EQ(enemy->state, STATE_ACTIVE);
+        EXPECT_EQ(player->state, STATE_ACTIVE);
+        EXPECT_EQ(effect, nullptr);
+        EXPECT_EQ(currentScene, SCENE_PLAY);
+        EXPECT_TRUE(Sounded().empty());
+        break;
+    case ReachCase::DEFEAT:
+        EXPECT_EQ(enemy->state, STATE_KNOCKED_AWAY);
+        EXPECT_EQ(player->state, STATE_ACTIVE);
+        EXPECT_EQ(enemiesLeft, 1);
+        // The weapon is used up.
+        EXPECT_EQ(player->weaponCode, -1);
+        EXPECT_EQ(player->heldItem, nullptr);
+        EXPECT_FALSE(Listed(weapon));
+        ASSERT_NE(effect, nullptr);  // centred on the player
+        EXPECT_EQ(effect->x, PX - 76);
+        EXPECT_EQ(effect->y, PY - 76);
+        EXPECT_EQ(currentScene, SCENE_PLAY);
+        EXPECT_EQ(Sounded(), (std::set<int>{SE_ATACK, VOICE(VOICE_ENEMY00)}));
+        break;
+    case ReachCase::HIT:
+        EXPECT_EQ(enemy->state, STATE_ACTIVE);
+        EXPECT_EQ(player->state, STATE_KNOCKED_AWAY);
+        EXPECT_EQ(player->flightAy, 1.2345);
+        EXPECT_EQ(enemiesLeft, 2);
+        EXPECT_EQ(player->heldItem, nullptr);
+        EXPECT_EQ(player->weaponCode, -1);
+        ASSERT_NE(effect, nullptr);  // centred on the enemy
+        EXPECT_EQ(effect->x, enemy->x - 76);
+        EXPECT_EQ(effect->y, enemy->y - 76);
+        EXPECT_EQ(currentScene, SCENE_GAME_OVER);
+        EXPECT_EQ(Sounded(), (std::set<int>{SE_DAMAGE, VOICE(VOICE_PLAYER)}));
+        break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ContactReach,
-    ::testing::Values(ReachCase{"ExactlyTwentyFiveAway", 25, 0, -1, ReachCase::NOTHING},
-                      ReachCase{"TwentyFiveOnTheDiagonal", -15, 20, ITEM00, ReachCase::NOTHING},
-                      ReachCase{"JustInsideEmptyHanded", 24.99, 0, -1, ReachCase::HIT},
-                      ReachCase{"JustInsideAbove", 0, -24.99, -1, ReachCase::HIT},
-                      ReachCase{"MatchingWeapon", 24.99, 0, ITEM00, ReachCase::DEFEAT},
-                      ReachCase{"SameCorner", 0, 0, ITEM00, ReachCase::DEFEAT},
-                      ReachCase{"WrongWeapon", 10, 10, ITEM01, ReachCase::HIT}),
-    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ContactReach,
+                         ::testing::Values(ReachCase{"ExactlyTwentyFiveAway", 25, 0, -1, ReachCase::NOTHING},
+                                           ReachCase{"TwentyFiveOnTheDiagonal", -15, 20, ITEM00, ReachCase::NOTHING},
+                                           ReachCase{"JustInsideEmptyHanded", 24.99, 0, -1, ReachCase::HIT},
+                                           ReachCase{"JustInsideAbove", 0, -24.99, -1, ReachCase::HIT},
+                                           ReachCase{"MatchingWeapon", 24.99, 0, ITEM00, ReachCase::DEFEAT},
+                                           ReachCase{"SameCorner", 0, 0, ITEM00, ReachCase::DEFEAT},
+                                           ReachCase{"WrongWeapon", 10, 10, ITEM01, ReachCase::HIT}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, EachWeaponMatchesOnlyItsOwnEnemy) {
     for (int item = ITEM00; item <= ITEM06; ++item) {

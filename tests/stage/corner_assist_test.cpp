@@ -26,6 +26,7 @@ struct CornerCase {
 // Each case's field is open floor but for its walls (of the case's obstacle
 // value) and its one arrow cell; the velocity on entry is the wall slide's.
 TEST(AssistCorner, TurnsIntoOpeningsAndStopsAtWalls) {
+    // clang-format off
     const std::vector<CornerCase> cases = {
         {"5 px short of the opening turns", 405, 400, CONTACT_SLIDE_LEFT, DIR_UP_LEFT, -5, 0, {}, 1, {}, 0, -5, -5, 0},
         {"5.5 px short slides on", 405.5, 400, CONTACT_SLIDE_LEFT, DIR_UP_LEFT, -5, 0, {}, 1, {}, 0, -5, 0, 1},
@@ -57,6 +58,7 @@ TEST(AssistCorner, TurnsIntoOpeningsAndStopsAtWalls) {
         {"a dead stop stands", 403, 400, CONTACT_BLOCKED, DIR_LEFT, 7, 7, {}, 1, {}, 0, 0, 0, 1},
         {"a release stands", 403, 400, CONTACT_NONE, DIR_LEFT, 7, 7, {}, 1, {}, 0, 0, 0, 1},
     };
+    // clang-format on
     for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.what);
         Field field;

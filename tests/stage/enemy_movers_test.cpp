@@ -116,6 +116,7 @@ struct PatrolCase {
 
 TEST_F(EnemyMoversTest, PatrolsTurnBackAtWallsAndAgainstArrows) {
     const int H = BEHAVE_HORIZONTAL_PATROL, V = BEHAVE_VERTICAL_PATROL;
+    // clang-format off
     const std::vector<PatrolCase> cases = {
         // At 0.5 px the box's right-most pixel reaches column 7 at x = 241.
         {"right, a pixel short of the wall", H, 200, 400, DIR_RIGHT, {{7, 10}}, {}, 81, 240.5, 400, DIR_RIGHT},
@@ -149,6 +150,7 @@ TEST_F(EnemyMoversTest, PatrolsTurnBackAtWallsAndAgainstArrows) {
         {"right along the open field's edge", H, 2510, 0, DIR_RIGHT, {}, {}, 22, 2520, 0, DIR_LEFT},
         {"down along the open field's edge", V, 0, 2510, DIR_DOWN, {}, {}, 11, 0, 2520, DIR_UP},
     };
+    // clang-format on
     for (const PatrolCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::memset(tileMap, 0, sizeof tileMap);
@@ -290,8 +292,10 @@ TEST_F(EnemyMoversTest, BlockedWandererNearThePlayerKeepsPressingTowardIt) {
         {DIR_RIGHT, 24, 198, 400, {6, 10}, 200, 400, -1, 0, {6, 9}},
     };
     for (const Setting& s : settings) {
-        const int opposite = s.blocked == DIR_UP ? DIR_DOWN : s.blocked == DIR_DOWN ? DIR_UP
-                             : s.blocked == DIR_LEFT ? DIR_RIGHT : DIR_LEFT;
+        const int opposite = s.blocked == DIR_UP     ? DIR_DOWN
+                             : s.blocked == DIR_DOWN ? DIR_UP
+                             : s.blocked == DIR_LEFT ? DIR_RIGHT
+                                                     : DIR_LEFT;
         struct Case {
             std::string name;
             double playerSteps;  // along (dx, dy) from the snapped enemy; negative: the other side

@@ -38,6 +38,7 @@ TEST_F(FireballSoundTest, EachEndingSoundsAsItShould) {
         std::function<GameObject*(FireballSoundTest&, GameObject* player, GameObject* shooter)> place;
         std::set<int> sounds;
     };
+    // clang-format off
     const Case cases[] = {
         {"hit: the burst and the player's voice, no damage sound", false,
          [](FireballSoundTest& t, GameObject*, GameObject* shooter) { return t.Fireball(shooter, 390, 400, 2); },
@@ -70,6 +71,7 @@ TEST_F(FireballSoundTest, EachEndingSoundsAsItShould) {
          [](FireballSoundTest& t, GameObject*, GameObject* shooter) { return t.Fireball(shooter, 100, 100, 8, 8); },
          {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();

@@ -54,9 +54,9 @@ TEST_F(FireballTest, MeetingNothingItVanishesSilentlyOnItsFiftiethMove) {
 TEST_F(FireballTest, NearThePlayerItHitsOrIsSentBack) {
     struct Case {
         const char* what;
-        int held;  // -1 nothing, 0 the key, else an item kind
+        int held;         // -1 nothing, 0 the key, else an item kind
         double distance;  // from the player's corner after this frame's move
-        char ending;  // 'h' hit, 'r' reflected, '-' flies on
+        char ending;      // 'h' hit, 'r' reflected, '-' flies on
     };
     const Case cases[] = {
         {"just within 15 px, no weapon", -1, 14.99, 'h'},
@@ -81,8 +81,12 @@ TEST_F(FireballTest, NearThePlayerItHitsOrIsSentBack) {
         EXPECT_EQ(player->state, c.ending == 'h' ? STATE_KNOCKED_AWAY : STATE_ACTIVE);
         EXPECT_EQ(currentScene, c.ending == 'h' ? SCENE_GAME_OVER : SCENE_PLAY);
         EXPECT_EQ(OfKind(FIREBALL).size(), c.ending == 'h' ? 0u : 1u);
-        if (c.ending == 'r') EXPECT_EQ(fireball->vx, -8);
-        if (c.ending == '-') EXPECT_EQ(fireball->x, 400 - c.distance);
+        if (c.ending == 'r') {
+            EXPECT_EQ(fireball->vx, -8);
+        }
+        if (c.ending == '-') {
+            EXPECT_EQ(fireball->x, 400 - c.distance);
+        }
     }
 }
 

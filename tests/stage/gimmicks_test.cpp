@@ -31,18 +31,10 @@ TEST_P(GimmickReach, ActsOnlyWithinItsDistance) {
     GameObject* player = Add(PLAYER, PX, PY);
     RunPass();
     switch (c.kind) {
-        case WORP0:
-            EXPECT_EQ(player->x == 1200 && player->y == 1240, c.acts);
-            break;
-        case ITEM02:
-            EXPECT_EQ(player->weaponCode == 3, c.acts);
-            break;
-        case DOOR0_OPEN:
-            EXPECT_EQ(Find(DOOR0_OPEN) == nullptr, c.acts);
-            break;
-        case STAIRS:
-            EXPECT_EQ(currentScene == SCENE_STAGE_CLEAR, c.acts);
-            break;
+    case WORP0: EXPECT_EQ(player->x == 1200 && player->y == 1240, c.acts); break;
+    case ITEM02: EXPECT_EQ(player->weaponCode == 3, c.acts); break;
+    case DOOR0_OPEN: EXPECT_EQ(Find(DOOR0_OPEN) == nullptr, c.acts); break;
+    case STAIRS: EXPECT_EQ(currentScene == SCENE_STAGE_CLEAR, c.acts); break;
     }
 }
 
@@ -228,11 +220,13 @@ TEST_F(ContactTest, TheKeyBlocksWeaponsButNotShoesAndShoesGoBesideAWeapon) {
         int item;
         bool taken;
     };
+    // clang-format off
     const Case cases[] = {
         {"key, weapon", KEY, ITEM00, false},   {"key, shoes", KEY, ITEM08, true},
         {"weapon, shoes", WEAPON, ITEM08, true}, {"weapon, weapon", WEAPON, ITEM05, false},
         {"shoes, shoes", SHOES, ITEM08, false},  {"shoes, weapon", SHOES, ITEM05, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ReleaseObjectList();
         GameObject* item = Add(c.item, PX, PY);

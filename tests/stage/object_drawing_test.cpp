@@ -139,8 +139,8 @@ TEST_F(ObjectDrawingTest, KeyIconShowsUpAndLeftOfACarrierButNeverOverThePlayer) 
     DrawPlayer(playerObject);
     DrawStatic(enemy);
     const Rgb key = ItemCell(7);
-    EXPECT_TRUE(Is(400, 280, key));   // the icon's corner: 20 px up and left of the enemy's
-    EXPECT_TRUE(Is(439, 319, key));   // over the enemy's own picture
+    EXPECT_TRUE(Is(400, 280, key));  // the icon's corner: 20 px up and left of the enemy's
+    EXPECT_TRUE(Is(439, 319, key));  // over the enemy's own picture
     EXPECT_TRUE(Is(445, 325, PlayerCell(0)));
     EXPECT_FALSE(Is(281, 201, key));  // no icon over the player
 }

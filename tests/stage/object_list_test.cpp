@@ -103,6 +103,7 @@ TEST_F(ObjectListTest, RemoveKeepsLinksAtEveryPosition) {
         int removed;
         std::vector<int> remaining;
     };
+    // clang-format off
     const RemoveCase cases[] = {
         {"head", 4, 0, {1, 2, 3}},
         {"tail", 4, 3, {0, 1, 2}},
@@ -111,6 +112,7 @@ TEST_F(ObjectListTest, RemoveKeepsLinksAtEveryPosition) {
         {"head of two", 2, 0, {1}},
         {"tail of two", 2, 1, {0}},
     };
+    // clang-format on
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseObjectList();
@@ -187,6 +189,7 @@ TEST_F(ObjectListTest, SpawnEffectCentresEffectsAndPlacesTheSeal) {
         int animLastFrame;
         int animPeriod;
     };
+    // clang-format off
     const SpawnCase cases[] = {
         {EFFECT_PICKUP, EFFECT_PICKUP, 324, 124, imgEffect0, BEHAVE_EFFECT_DRIFT, DRAW_ANIMATED, LAYER_EFFECT, true, 19, 1},
         {EFFECT_HIT, EFFECT_HIT, 324, 124, imgEffect1, BEHAVE_EFFECT_DRIFT, DRAW_ANIMATED, LAYER_EFFECT, true, 19, 1},
@@ -195,6 +198,7 @@ TEST_F(ObjectListTest, SpawnEffectCentresEffectsAndPlacesTheSeal) {
         {DOOR0_OPEN, DOOR0_OPEN, 400, 200, &imgDoor0[2], BEHAVE_GIMMICK, DRAW_STATIC, LAYER_GIMMICK, false, 0, 0},
         {DOOR0, DOOR0_OPEN, 400, 200, &imgDoor0[2], BEHAVE_GIMMICK, DRAW_STATIC, LAYER_GIMMICK, false, 0, 0},
     };
+    // clang-format on
     for (const SpawnCase& c : cases) {
         SCOPED_TRACE(c.kind);
         ReleaseObjectList();

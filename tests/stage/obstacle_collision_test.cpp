@@ -23,6 +23,7 @@ struct CollisionCase {
 };
 
 TEST(CollideWithObstacles, StopsTheBoxAsTheCellsSay) {
+    // clang-format off
     const std::vector<CollisionCase> cases = {
         {"left into a wall", 402, 400, 397, 400, {{10, 9}}, 400, 400, 1, CONTACT_BLOCKED},
         {"right, half a pixel into the wall", 395.5, 400, 400.5, 400, {{10, 11}}, 400.5, 400, 0, CONTACT_NONE},
@@ -46,6 +47,7 @@ TEST(CollideWithObstacles, StopsTheBoxAsTheCellsSay) {
          1, CONTACT_SLIDE_UP},
         {"any obstacle value blocks", 402, 400, 397, 400, {{10, 9}}, 400, 400, 1, CONTACT_BLOCKED, 7},
     };
+    // clang-format on
     for (const CollisionCase& c : cases) {
         SCOPED_TRACE(c.what);
         Field field;

@@ -175,13 +175,15 @@ Cells PlainSearch(bool avoidSlippery, int sc, int sr, int gc, int gr) {
     static const int flanks[8][2] = {{1, 3}, {-1, -1}, {1, 4}, {-1, -1}, {-1, -1}, {3, 6}, {-1, -1}, {4, 6}};
     static const int refused[8] = {-1, TILE_SLIDE_DOWN, -1, TILE_SLIDE_RIGHT, TILE_SLIDE_LEFT, -1, TILE_SLIDE_UP, -1};
     auto distance = [](int c1, int r1, int c2, int r2) {
-        return static_cast<double>(static_cast<float>(std::sqrt(double((c1 - c2) * (c1 - c2) + (r1 - r2) * (r1 - r2)))));
+        return static_cast<double>(
+            static_cast<float>(std::sqrt(double((c1 - c2) * (c1 - c2) + (r1 - r2) * (r1 - r2)))));
     };
     static std::vector<PlainNode> nodes(PATH_NODE_COUNT);
     for (int i = 0; i < PATH_NODE_COUNT; ++i) {
         PlainNode& n = nodes[i];
-        n = PlainNode{i % 64, i / 64, 2147483647.0, 2147483647.0, obstacleMap[i / 64][i % 64] * 5.0, 0, false, false,
-                      {}, tileMap[i / 64][i % 64], -1};
+        n = PlainNode{i % 64, i / 64, 2147483647.0, 2147483647.0, obstacleMap[i / 64][i % 64] * 5.0,
+                      0,      false,  false,        {},           tileMap[i / 64][i % 64],
+                      -1};
         for (int s = 0; s < 8; ++s) {
             const int c = n.col + offsets[s][0], r = n.row + offsets[s][1];
             n.linked[s] = c >= 0 && c < 64 && r >= 0 && r < 64;
@@ -230,8 +232,9 @@ Cells PlainSearch(bool avoidSlippery, int sc, int sr, int gc, int gr) {
                 corner = static_cast<int>(sum);
             }
             const double steps = cur.steps + static_cast<double>(0.1f);
-            const double estimate = (nb.cost + cur.extraCost + corner) * 5 * distance(cur.col, cur.row, nb.col, nb.row) +
-                                    (distance(nb.col, nb.row, gc, gr) + steps);
+            const double estimate =
+                (nb.cost + cur.extraCost + corner) * 5 * distance(cur.col, cur.row, nb.col, nb.row) +
+                (distance(nb.col, nb.row, gc, gr) + steps);
             if (nb.open || nb.closed) {
                 if (estimate < nb.estimate) {
                     nb.estimate = estimate;

@@ -42,6 +42,7 @@ TEST_F(PlayerMovementTest, ButtonsGiveADirectionAndAMoveAndAFacing) {
         double vx, vy;
         int facing;  // from FACE_DOWN
     };
+    // clang-format off
     const Case cases[] = {
         {{H, 0, H, 0}, DIR_UP_LEFT, -A, -A, FACE_LEFT},
         {{J, 0, 0, 0}, DIR_UP, 0, -5, FACE_UP},
@@ -56,6 +57,7 @@ TEST_F(PlayerMovementTest, ButtonsGiveADirectionAndAMoveAndAFacing) {
         {{H, J, H, 0}, DIR_LEFT, -5, 0, FACE_LEFT},
         {{H, H, H, H}, DIR_NONE, 0, 0, FACE_DOWN},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);
         Hold(c.buttons);

@@ -36,11 +36,13 @@ protected:
     static std::set<std::pair<int, int>> Reach() {
         std::map<std::pair<int, int>, std::pair<int, int>> warps;
         for (GameObject* o = objectListHead; o; o = o->next)
-            if (o->kind == WORP0 || o->kind == WORP1) warps[{o->tile.col, o->tile.row}] = {int(o->warpX) / 40, int(o->warpY) / 40};
+            if (o->kind == WORP0 || o->kind == WORP1)
+                warps[{o->tile.col, o->tile.row}] = {int(o->warpX) / 40, int(o->warpY) / 40};
         std::set<std::pair<int, int>> seen = {{playerObject->tile.col, playerObject->tile.row}};
         std::vector<std::pair<int, int>> open(seen.begin(), seen.end());
         auto visit = [&](int col, int row) {
-            if (CellInMap(col, row) && obstacleMap[row][col] == 0 && seen.insert({col, row}).second) open.push_back({col, row});
+            if (CellInMap(col, row) && obstacleMap[row][col] == 0 && seen.insert({col, row}).second)
+                open.push_back({col, row});
         };
         while (!open.empty()) {
             const auto [col, row] = open.back();
@@ -63,7 +65,8 @@ TEST_P(ShippedStageTest, KeepsTheRulesOfEveryStage) {
         keys += o->hasKey;
         EXPECT_TRUE(CellInMap(o->tile.col, o->tile.row)) << o->kind;
         if (o->kind == DOOR0 || o->kind == DOOR1 || o->kind == BARRICADE) {
-            EXPECT_EQ(obstacleMap[o->tile.row][o->tile.col], 1) << o->kind << " at " << o->tile.col << "," << o->tile.row;
+            EXPECT_EQ(obstacleMap[o->tile.row][o->tile.col], 1)
+                << o->kind << " at " << o->tile.col << "," << o->tile.row;
         }
     }
     EXPECT_EQ(count[PLAYER], 1);
@@ -111,6 +114,8 @@ TEST_P(ShippedStageTest, KeepsTheRulesOfEveryStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::Range(1, 13),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Stage" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -32,6 +32,7 @@ struct RefusalCase {
 
 TEST(UpdateSlide, RefusesAnEntryAgainstAnArrow) {
     const int R = TILE_SLIDE_RIGHT, L = TILE_SLIDE_LEFT, U = TILE_SLIDE_UP, D = TILE_SLIDE_DOWN;
+    // clang-format off
     const std::vector<RefusalCase> cases = {
         {"walking left, within 5 px", 403, 400, DIR_LEFT, -5, 0, {{10, 9, R}}, {}, 1, 400, 400},
         {"walking left, 6 px off", 406, 400, DIR_LEFT, -5, 0, {{10, 9, R}}, {}, 0, 406, 400},
@@ -63,6 +64,7 @@ TEST(UpdateSlide, RefusesAnEntryAgainstAnArrow) {
         {"a diagonal is refused sideways first", 403, 403, DIR_UP_LEFT, -A, -A, {{10, 9, R}, {9, 10, D}}, {}, 1,
          400, 398},
     };
+    // clang-format on
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         Field field;
@@ -106,8 +108,8 @@ TEST(UpdateSlide, CarriesACellAtATimeAndChainsWithAStillFrame) {
         Field field;
         field.Tiles({{10, 10}, {10, 11}}, TILE_SLIDE_RIGHT);
         GameObject o = PlayerAt(400, 400);
-        EXPECT_EQ(SlideFrames(o, true), (std::vector<double>{400, 407.5, 415, 422.5, 430, 437.5, 445, 445, 452.5,
-                                                             460, 467.5, 475, 480}));
+        EXPECT_EQ(SlideFrames(o, true),
+                  (std::vector<double>{400, 407.5, 415, 422.5, 430, 437.5, 445, 445, 452.5, 460, 467.5, 475, 480}));
         EXPECT_EQ(o.tile.col, 12);
     }
     for (bool kept : {true, false}) {

@@ -1,6 +1,5 @@
 // Reading the grid files and the object file from small files written here.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,9 +53,7 @@ protected:
 };
 
 // A record line: an 11-byte label, then the value.
-std::string Line(const std::string& value, const char* lineBreak = "\n") {
-    return "label-----:" + value + lineBreak;
-}
+std::string Line(const std::string& value, const char* lineBreak = "\n") { return "label-----:" + value + lineBreak; }
 
 struct RecordText {
     std::string kind = "PLAYER";
@@ -72,8 +69,8 @@ struct RecordText {
 
 std::string Record(const RecordText& r, const char* lineBreak = "\n") {
     std::string text = std::string("// one object") + lineBreak;
-    for (const std::string* value : {&r.kind, &r.col, &r.row, &r.direction, &r.key, &r.warpCol, &r.warpRow,
-                                     &r.sense, &r.fire}) {
+    for (const std::string* value :
+         {&r.kind, &r.col, &r.row, &r.direction, &r.key, &r.warpCol, &r.warpRow, &r.sense, &r.fire}) {
         text += Line(*value, lineBreak);
     }
     return text;
@@ -107,7 +104,7 @@ TEST_F(StageFilesTest, GridLinesFillTheirRowsAndNothingElse) {
     for (int col = 0; col < MAP_SIZE; ++col) {
         SCOPED_TRACE(col);
         EXPECT_EQ(grid[0][col], col < 30 ? (col + 1) % 10 : 0);  // a short line ends its row
-        EXPECT_EQ(grid[1][col], (col + 1) % 10);                   // bytes past 63 are ignored
+        EXPECT_EQ(grid[1][col], (col + 1) % 10);                 // bytes past 63 are ignored
     }
     // A letter or a space reads 0; its neighbours keep their digits; the CR
     // LF break and everything after it read 0.
@@ -197,6 +194,7 @@ TEST_F(StageFilesTest, ValuesAreReadAsTheGameAlwaysHas) {
         change(r);
         return r;
     };
+    // clang-format off
     const ValueCase cases[] = {
         {"column 12", with([](RecordText& r) { r.col = "12"; }), 480, 80, 12, DIR_NONE, false, 0, 0},
         {"column -1", with([](RecordText& r) { r.col = "-1"; }), -40, 80, -1, DIR_NONE, false, 0, 0},
@@ -226,6 +224,7 @@ TEST_F(StageFilesTest, ValuesAreReadAsTheGameAlwaysHas) {
         {"warp and sense", with([](RecordText& r) { r.warpCol = "5"; r.sense = "120"; }), 40, 80, 1, DIR_NONE, false,
          200, 120},
     };
+    // clang-format on
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
         Load(Record(c.text));
@@ -311,8 +310,8 @@ TEST_F(StageFilesTest, EachKindGetsItsSetUp) {
         EXPECT_EQ(r->animFrame, 0);
         // The rules behind the table.
         EXPECT_EQ(r->transparent, c.kind != WORP0 && c.kind != DOOR0);
-        const int layer = c.kind <= DOOR1 ? LAYER_GIMMICK
-                          : c.kind <= ITEM08 ? LAYER_ITEM
+        const int layer = c.kind <= DOOR1       ? LAYER_GIMMICK
+                          : c.kind <= ITEM08    ? LAYER_ITEM
                           : c.kind <= BARRICADE ? LAYER_ENEMY
                                                 : LAYER_PLAYER;
         EXPECT_EQ(r->layer, layer);

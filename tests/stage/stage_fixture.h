@@ -50,9 +50,7 @@ constexpr Rgb ITEM_BASE{0, 200, 0};  // cell i adds 8 * i to red
 inline Rgb PlayerCell(int cell) { return {16 + 24 * cell, 240, 16}; }
 inline Rgb ItemCell(int cell) { return {ITEM_BASE.r + 8 * cell, ITEM_BASE.g, ITEM_BASE.b}; }
 
-inline uint16_t Pixel565(Rgb c) {
-    return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
-}
+inline uint16_t Pixel565(Rgb c) { return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
 
 // A sheet of solid cells laid out left to right, top to bottom. A cell's
 // colour with alpha 0 on its left half when clearLeft is set.
@@ -86,8 +84,7 @@ inline void WriteMaterial(const std::filesystem::path& root) {
     WriteSheet(g / "bg01.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
     WriteSheet(g / "bg02.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
     WriteSheet(g / "bg03.png", 2, 1, 80, 80, {{BACKGROUND0}, {BACKGROUND1}});
-    WriteSheet(g / "floor.png", 4, 1, 40, 40,
-               {{FLOOR_AREA[0]}, {FLOOR_AREA[1]}, {FLOOR_AREA[2]}, {SEE_THROUGH, true}});
+    WriteSheet(g / "floor.png", 4, 1, 40, 40, {{FLOOR_AREA[0]}, {FLOOR_AREA[1]}, {FLOOR_AREA[2]}, {SEE_THROUGH, true}});
     WriteSheet(g / "wall.png", 3, 1, 40, 40, {{WALL_AREA[0]}, {WALL_AREA[1]}, {WALL_AREA[2]}});
     WriteSheet(g / "stairs.png", 1, 1, 40, 40, {{STAIRS_COLOR}});
     std::vector<Cell> player, items;
@@ -96,7 +93,8 @@ inline void WriteMaterial(const std::filesystem::path& root) {
     WriteSheet(g / "player.png", 4, 2, 40, 40, player);
     WriteSheet(g / "item.png", 9, 1, 40, 40, items);
     WriteSheet(g / "stageclear.png", 1, 1, 480, 120, {{STAGE_CLEAR_COLOR}});
-    for (const char* tune : {"area1.mp3", "area2.mp3", "area3.mp3"}) WriteSilentMp3(root / "material" / "BGM" / tune, 1000);
+    for (const char* tune : {"area1.mp3", "area2.mp3", "area3.mp3"})
+        WriteSilentMp3(root / "material" / "BGM" / tune, 1000);
 }
 
 // ---- Stage files ----
@@ -245,7 +243,9 @@ protected:
         stage_fixture::stageScenes[currentScene]();
     }
 
-    static bool Is(int x, int y, stage_fixture::Rgb color) { return BackBufferPixel(x, y) == stage_fixture::Pixel565(color); }
+    static bool Is(int x, int y, stage_fixture::Rgb color) {
+        return BackBufferPixel(x, y) == stage_fixture::Pixel565(color);
+    }
 
     static GameObject* Find(int kind) {
         for (GameObject* o = objectListHead; o != nullptr; o = o->next) {

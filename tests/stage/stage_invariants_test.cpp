@@ -25,7 +25,8 @@ protected:
             record->x = 400;
             record->y = 440;
             record->prev = objectListTail;
-            if (objectListTail != nullptr) objectListTail->next = record; else objectListHead = record;
+            if (objectListTail != nullptr) objectListTail->next = record;
+            else objectListHead = record;
             objectListTail = record;
             records.push_back(record);
         }

@@ -50,9 +50,9 @@ TEST_F(StageLoadTest, LoadBuildsTheStageAndHandsOverToTheCaption) {
 
 struct AreaCase {
     int stage, areaBefore, areaAfter;
-    const char* playing;    // before the load
+    const char* playing;  // before the load
     const char* afterwards;
-    bool removeTune;        // the area's tune is missing
+    bool removeTune;  // the area's tune is missing
 };
 
 TEST_F(StageLoadTest, StagesFiveAndNineOpenTheNextMusicArea) {

@@ -102,9 +102,7 @@ TEST_F(WorldDrawingTest, WindowCoversTheScreenAndStopsAtTheMapEdges) {
         playerObject->x = parallaxPrevX = x;
         playerObject->y = parallaxPrevY = y;
     };
-    const struct {
-        double x, y;
-    } inside[] = {{1000, 1000}, {1039.9, 1039.9}, {1020.5, 1001}, {320, 240}, {2200, 2280}};
+    const struct { double x, y; } inside[] = {{1000, 1000}, {1039.9, 1039.9}, {1020.5, 1001}, {320, 240}, {2200, 2280}};
     for (const auto& at : inside) {
         place(at.x, at.y);
         Draw();

@@ -20,8 +20,8 @@ RunResult RunKelvaraRun(const fs::path& dir, const std::string& script, const st
     std::ofstream(scratch / "script.txt") << script;
     fs::path runner = fs::path(KELVARA_BINARY_DIR) / "tools" / "kelvara-run" / "kelvara-run";
     std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + runner.string() + "' --dir '" +
-                          dir.string() + "' --script '" + (scratch / "script.txt").string() + "' " + options +
-                          " >'" + (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
+                          dir.string() + "' --script '" + (scratch / "script.txt").string() + "' " + options + " >'" +
+                          (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(scratch / "out.txt"),
             ReadWholeFile(scratch / "err.txt")};

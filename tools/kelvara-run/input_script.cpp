@@ -13,6 +13,7 @@ struct KeyName {
     int padBit;
 };
 
+// clang-format off
 constexpr KeyName keyNames[] = {
     {"up", SCAN_UP, 0},           {"down", SCAN_DOWN, 0},
     {"left", SCAN_LEFT, 0},       {"right", SCAN_RIGHT, 0},
@@ -24,6 +25,7 @@ constexpr KeyName keyNames[] = {
     {"pad-left", 0, INPUT_LEFT},  {"pad-right", 0, INPUT_RIGHT},
     {"pad-1", 0, INPUT_BUTTON_A}, {"pad-2", 0, INPUT_BUTTON_B},
 };
+// clang-format on
 
 const KeyName* FindKey(const std::string& word) {
     for (const KeyName& key : keyNames)

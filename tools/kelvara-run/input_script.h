@@ -6,9 +6,9 @@
 #include <vector>
 
 struct ScriptStep {
-    int frame = 0;                  // first presented frame (from 1) it holds for
-    unsigned char keys[256] = {};   // set-1 scan codes held
-    int padBits = 0;                // INPUT_* bits of the first joypad
+    int frame = 0;                 // first presented frame (from 1) it holds for
+    unsigned char keys[256] = {};  // set-1 scan codes held
+    int padBits = 0;               // INPUT_* bits of the first joypad
 };
 
 // Reads the script's text into steps in increasing frame order. On a

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "input_script.h"
 #include "game/program.h"
+#include "game/scene_table.h"
+#include "input_script.h"
 #include "platform/kit.h"
 #include "platform/kit_control.h"
-#include "game/scene_table.h"
 #include "screens/title_menu.h"
 #include "shell/frame_loop.h"
 #include "shell/game_progress.h"

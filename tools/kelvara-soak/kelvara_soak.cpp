@@ -48,7 +48,7 @@ struct Soak {
     long long frames = 0;
     long long report = 0;
     std::mt19937_64 random;
-    std::vector<int> stages;   // present, in order
+    std::vector<int> stages;  // present, in order
     size_t nextStage = 0;
     int holdLeft = 0;          // frames the current random keys stay held
     int menuTarget = 0;        // the item the title menu is steered to
@@ -137,8 +137,8 @@ void SteerMenu() {
 void NewRandomKeys(int scene) {
     soak.holdLeft = Draw(1, 60);
     unsigned char keys[256] = {};
-    const int directions[4][2] = {{SCAN_UP, SCAN_KEYPAD_8}, {SCAN_DOWN, SCAN_KEYPAD_2},
-                                  {SCAN_LEFT, SCAN_KEYPAD_4}, {SCAN_RIGHT, SCAN_KEYPAD_6}};
+    const int directions[4][2] = {
+        {SCAN_UP, SCAN_KEYPAD_8}, {SCAN_DOWN, SCAN_KEYPAD_2}, {SCAN_LEFT, SCAN_KEYPAD_4}, {SCAN_RIGHT, SCAN_KEYPAD_6}};
     for (const auto& direction : directions)
         if (Chance(30)) keys[direction[Draw(0, 1)]] = 1;
     if (Chance(scene == SCENE_STAGE_CLEAR ? 50 : 5)) {
@@ -266,10 +266,11 @@ int main(int argc, char** argv) {
     }
     std::string stages;
     for (int stage : soak.stages) stages += (stages.empty() ? "" : ",") + std::to_string(stage);
-    std::printf("soak seed=%llu frames=%lld stages=%s stage-starts=%lld retries=%lld escapes=%lld manuals=%lld "
-                "clears=%lld game-overs=%lld\n",
-                static_cast<unsigned long long>(soak.seed), soak.presented, stages.c_str(), soak.stageStarts,
-                soak.retries, soak.escapes, soak.manuals, soak.clears, soak.gameOvers);
+    std::printf(
+        "soak seed=%llu frames=%lld stages=%s stage-starts=%lld retries=%lld escapes=%lld manuals=%lld "
+        "clears=%lld game-overs=%lld\n",
+        static_cast<unsigned long long>(soak.seed), soak.presented, stages.c_str(), soak.stageStarts, soak.retries,
+        soak.escapes, soak.manuals, soak.clears, soak.gameOvers);
     std::printf("rss start=%lld KiB end=%lld KiB\n", soak.rssStartKb, ResidentKb());
     if (exitCode != 0 || soak.presented < soak.frames) {
         std::fprintf(stderr, "kelvara-soak: the game ended at frame %lld of %lld (exit %d)\n", soak.presented,

@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 8; ++i)
             DrawRectangle(i * 80, 0, i * 80 + 80, 480, MakeColorValue(i * 32, 80, 255 - i * 32), 1);
         DrawImage(0, 0, picture, 1);
-        for (int i = 0; i < 4; ++i)
-            DrawImage(int(300 + 200 * std::cos(frame * 0.03 + i)), 200 + i * 50, cells[i], 1);
+        for (int i = 0; i < 4; ++i) DrawImage(int(300 + 200 * std::cos(frame * 0.03 + i)), 200 + i * 50, cells[i], 1);
         SetBlendMode(BLEND_ALPHA, 128 + int(127 * std::sin(frame * 0.05)));
         DrawRectangle(40, 400, 600, 460, MakeColorValue(255, 255, 255), 1);
         SetBlendMode(BLEND_NONE, 255);

@@ -73,7 +73,7 @@ struct Random {
     uint64_t state;
     explicit Random(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
     uint32_t Next();
-    float Unit();                   // [0, 1)
+    float Unit();  // [0, 1)
     float Range(float lo, float hi);
 };
 

@@ -10,8 +10,7 @@ namespace {
 constexpr float Pi = 3.14159265f;
 constexpr float C = 96;  // centre of a frame
 
-Shape Star(float cx, float cy, float outer, float inner, int points, float turn)
-{
+Shape Star(float cx, float cy, float outer, float inner, int points, float turn) {
     std::vector<std::pair<float, float>> v;
     for (int i = 0; i < points * 2; ++i) {
         float a = turn + i * Pi / points, r = i % 2 ? inner : outer;
@@ -20,8 +19,7 @@ Shape Star(float cx, float cy, float outer, float inner, int points, float turn)
     return Polygon(v);
 }
 
-void Sparkle(Canvas& c, float t)
-{
+void Sparkle(Canvas& c, float t) {
     if (t < 0.3f) Glow(c, Circle(C, C, 14 * (1 - t / 0.3f)), Hex(255, 250, 200, 0.8f), 10);
     Fill(c, Ring(C, C, 12 + 70 * t, 2.5f * (1 - t)), Hex(255, 230, 120, 0.7f), BlendOp::Add);
     for (int i = 0; i < 8; ++i) {
@@ -39,8 +37,7 @@ void Sparkle(Canvas& c, float t)
     }
 }
 
-void Hit(Canvas& c, float t)
-{
+void Hit(Canvas& c, float t) {
     float grow = 1 - std::pow(1 - t, 3.0f);
     if (t < 0.5f) {
         Shape burst = Star(C, C, 30 + 40 * grow, 10 + 14 * grow, 8, 0.2f);
@@ -53,17 +50,19 @@ void Hit(Canvas& c, float t)
     Fill(c, Ring(C, C, 10 + 58 * grow, 3 * (1 - t) + 0.5f), Hex(255, 150, 60, 0.8f), BlendOp::Add);
     for (int i = 0; i < 10; ++i) {
         float a = i * 2 * Pi / 10 + 0.3f, r0 = 20 + 60 * grow, r1 = r0 + 18 * (1 - t);
-        Fill(c, Capsule(C + r0 * std::cos(a), C + r0 * std::sin(a), C + r1 * std::cos(a), C + r1 * std::sin(a), 2.2f * (1 - t) + 0.6f),
+        Fill(c,
+             Capsule(C + r0 * std::cos(a), C + r0 * std::sin(a), C + r1 * std::cos(a), C + r1 * std::sin(a),
+                     2.2f * (1 - t) + 0.6f),
              i % 2 ? Hex(255, 255, 255) : Hex(255, 190, 80));
     }
 }
 
-void WarpArrival(Canvas& c, float t)
-{
+void WarpArrival(Canvas& c, float t) {
     // Rings close in on the arrival point, then a column of light rises.
     for (int i = 0; i < 3; ++i) {
         float r = std::max(0.0f, 88 * (1 - t * 1.6f) - i * 18);
-        if (r > 1) Fill(c, Ring(C, C, r, 2.2f), i % 2 ? Hex(220, 130, 255, 0.9f) : Hex(110, 240, 255, 0.9f), BlendOp::Add);
+        if (r > 1)
+            Fill(c, Ring(C, C, r, 2.2f), i % 2 ? Hex(220, 130, 255, 0.9f) : Hex(110, 240, 255, 0.9f), BlendOp::Add);
     }
     float column = std::sin(std::min(1.0f, t * 1.4f) * Pi);
     Glow(c, RoundBox(C - 14 * column, 0, C + 14 * column, C + 20, 14 * column), Hex(120, 220, 255, 0.35f * column), 8);
@@ -77,16 +76,14 @@ void WarpArrival(Canvas& c, float t)
 }
 
 // A circle whose colour thins out to nothing at its rim.
-void SoftCircle(Canvas& c, float x, float y, float r, Rgba colour)
-{
+void SoftCircle(Canvas& c, float x, float y, float r, Rgba colour) {
     Fill(c, Circle(x, y, r), [=](float px, float py) {
         float k = std::clamp((std::hypot(px - x, py - y) / r - 0.45f) / 0.55f, 0.0f, 1.0f);
         return WithAlpha(colour, colour.a * (1 - k * k * (3 - 2 * k)));
     });
 }
 
-void Explosion(Canvas& c, float t)
-{
+void Explosion(Canvas& c, float t) {
     float grow = 1 - std::pow(1 - t, 2.5f);
     Random random(9);
     for (int i = 0; i < 10; ++i) {
@@ -101,7 +98,8 @@ void Explosion(Canvas& c, float t)
         Glow(c, Circle(C, C, 20 + 40 * grow), Hex(255, 100, 20, 0.45f * heat), 14);
         for (int i = 0; i < 7; ++i) {
             float a = i * 2 * Pi / 7 + 0.4f, d = 30 * grow;
-            SoftCircle(c, C + d * std::cos(a), C + d * std::sin(a), (30 + 30 * grow) * (0.4f + 0.6f * heat), Hex(255, 130, 30, heat));
+            SoftCircle(c, C + d * std::cos(a), C + d * std::sin(a), (30 + 30 * grow) * (0.4f + 0.6f * heat),
+                       Hex(255, 130, 30, heat));
         }
         SoftCircle(c, C, C, (40 + 30 * grow) * heat, Hex(255, 250, 210, heat));
     }
@@ -112,8 +110,7 @@ void Explosion(Canvas& c, float t)
     }
 }
 
-Canvas Effect(void (*draw)(Canvas&, float))
-{
+Canvas Effect(void (*draw)(Canvas&, float)) {
     return Sheet(5, 4, 192, 192, [draw](Canvas& c, int frame) {
         float t = frame / 19.0f;
         draw(c, t);
@@ -124,8 +121,7 @@ Canvas Effect(void (*draw)(Canvas&, float))
 
 }  // namespace
 
-void WriteEffects(const std::string& dir)
-{
+void WriteEffects(const std::string& dir) {
     Save(dir, "effect0.png", Effect(Sparkle), true);
     Save(dir, "effect1.png", Effect(Hit), true);
     Save(dir, "effect2.png", Effect(WarpArrival), true);

@@ -15,8 +15,7 @@ struct Glyph {
 };
 
 // Points along an ellipse arc, angles in degrees with y pointing down.
-Stroke Arc(float cx, float cy, float rx, float ry, float from, float to, int steps = 14)
-{
+Stroke Arc(float cx, float cy, float rx, float ry, float from, float to, int steps = 14) {
     Stroke s;
     for (int i = 0; i <= steps; ++i) {
         float a = (from + (to - from) * i / steps) * 3.14159265f / 180.0f;
@@ -25,19 +24,19 @@ Stroke Arc(float cx, float cy, float rx, float ry, float from, float to, int ste
     return s;
 }
 
-Stroke Join(Stroke a, const Stroke& b)
-{
+Stroke Join(Stroke a, const Stroke& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-const std::map<char, Glyph>& Glyphs()
-{
+const std::map<char, Glyph>& Glyphs() {
     static const std::map<char, Glyph> glyphs = [] {
         std::map<char, Glyph> g;
         g['A'] = {4, {{{0, 6}, {2, 0}, {4, 6}}, {{0.7f, 4}, {3.3f, 4}}}};
-        g['B'] = {4, {{{0, 6}, {0, 0}}, Join(Join({{0, 0}}, Arc(2.4f, 1.5f, 1.3f, 1.5f, -90, 90)), {{0, 3}}),
-                      Join(Join({{0, 3}}, Arc(2.5f, 4.5f, 1.5f, 1.5f, -90, 90)), {{0, 6}})}};
+        g['B'] = {4,
+                  {{{0, 6}, {0, 0}},
+                   Join(Join({{0, 0}}, Arc(2.4f, 1.5f, 1.3f, 1.5f, -90, 90)), {{0, 3}}),
+                   Join(Join({{0, 3}}, Arc(2.5f, 4.5f, 1.5f, 1.5f, -90, 90)), {{0, 6}})}};
         g['C'] = {4, {Arc(2.3f, 3, 2.3f, 3, 320, 40)}};
         g['D'] = {4, {{{0, 0}, {0, 6}}, Join(Join({{0, 0}}, Arc(1.4f, 3, 2.6f, 3, -90, 90)), {{0, 6}})}};
         g['E'] = {3.6f, {{{3.6f, 0}, {0, 0}, {0, 6}, {3.6f, 6}}, {{0, 3}, {2.8f, 3}}}};
@@ -53,8 +52,9 @@ const std::map<char, Glyph>& Glyphs()
         g['O'] = {4.6f, {Arc(2.3f, 3, 2.3f, 3, 0, 360, 28)}};
         g['P'] = {4, {Join(Join({{0, 6}, {0, 0}}, Arc(2.3f, 1.6f, 1.7f, 1.6f, -90, 90)), {{0, 3.2f}})}};
         g['Q'] = {4.6f, {Arc(2.3f, 3, 2.3f, 3, 0, 360, 28), {{2.8f, 4.4f}, {4.6f, 6.4f}}}};
-        g['R'] = {4, {Join(Join({{0, 6}, {0, 0}}, Arc(2.3f, 1.6f, 1.7f, 1.6f, -90, 90)), {{0, 3.2f}}),
-                      {{2.1f, 3.2f}, {4, 6}}}};
+        g['R'] = {
+            4,
+            {Join(Join({{0, 6}, {0, 0}}, Arc(2.3f, 1.6f, 1.7f, 1.6f, -90, 90)), {{0, 3.2f}}), {{2.1f, 3.2f}, {4, 6}}}};
         g['S'] = {4, {Join(Arc(2, 1.5f, 1.9f, 1.5f, -20, -270), Arc(2, 4.5f, 2, 1.5f, -90, 160))}};
         g['T'] = {4, {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}};
         g['U'] = {4, {Join(Join({{0, 0}}, Arc(2, 4, 2, 2, 180, 0)), {{4, 0}})}};
@@ -66,8 +66,18 @@ const std::map<char, Glyph>& Glyphs()
         g['!'] = {0, {{{0, 0}, {0, 4}}, {{0, 6}, {0, 6}}}};
         g['-'] = {2.4f, {{{0, 3.4f}, {2.4f, 3.4f}}}};
         g['.'] = {0, {{{0, 6}, {0, 6}}}};
-        g['&'] = {4.4f, {{{4.4f, 6}, {0.9f, 2.2f}, {0.8f, 0.9f}, {1.6f, 0}, {2.6f, 0.4f}, {2.7f, 1.5f}, {0.4f, 3.8f},
-                          {0.2f, 5.1f}, {1.2f, 6}, {2.6f, 5.9f}, {4, 3.6f}}}};
+        g['&'] = {4.4f,
+                  {{{4.4f, 6},
+                    {0.9f, 2.2f},
+                    {0.8f, 0.9f},
+                    {1.6f, 0},
+                    {2.6f, 0.4f},
+                    {2.7f, 1.5f},
+                    {0.4f, 3.8f},
+                    {0.2f, 5.1f},
+                    {1.2f, 6},
+                    {2.6f, 5.9f},
+                    {4, 3.6f}}}};
         g['2'] = {4, {Join(Arc(2, 1.8f, 2, 1.8f, 200, 380), {{0, 6}, {4, 6}})}};
         g[' '] = {2.2f, {}};
         return g;
@@ -81,8 +91,7 @@ struct Segment {
 
 }  // namespace
 
-float TextWidth(const std::string& text, const LetterStyle& style)
-{
+float TextWidth(const std::string& text, const LetterStyle& style) {
     float unit = style.capHeight / 6.0f, w = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         auto it = Glyphs().find(text[i]);
@@ -93,8 +102,7 @@ float TextWidth(const std::string& text, const LetterStyle& style)
     return w + style.stroke;
 }
 
-Shape TextShape(const std::string& text, float x, float y, const LetterStyle& style)
-{
+Shape TextShape(const std::string& text, float x, float y, const LetterStyle& style) {
     float unit = style.capHeight / 6.0f, half = style.stroke / 2;
     std::vector<Segment> segments;
     float pen = x + half;
@@ -114,7 +122,8 @@ Shape TextShape(const std::string& text, float x, float y, const LetterStyle& st
             }
         pen += (it->second.width + style.tracking) * unit;
     }
-    Box b{x - 2, y - half - 2, x + TextWidth(text, style) + style.capHeight * style.slant + 2, y + style.capHeight + half + 2};
+    Box b{x - 2, y - half - 2, x + TextWidth(text, style) + style.capHeight * style.slant + 2,
+          y + style.capHeight + half + 2};
     return Shape{[segments, half](float px, float py) {
                      float d = 1e9f;
                      for (const Segment& s : segments) {
@@ -129,7 +138,6 @@ Shape TextShape(const std::string& text, float x, float y, const LetterStyle& st
                  b};
 }
 
-Shape TextShapeCentred(const std::string& text, float cx, float y, const LetterStyle& style)
-{
+Shape TextShapeCentred(const std::string& text, float cx, float y, const LetterStyle& style) {
     return TextShape(text, cx - TextWidth(text, style) / 2, y, style);
 }

@@ -8,8 +8,7 @@
 
 #include "art.h"
 
-Canvas Sheet(int cols, int rows, int w, int h, const std::function<void(Canvas&, int)>& drawCell)
-{
+Canvas Sheet(int cols, int rows, int w, int h, const std::function<void(Canvas&, int)>& drawCell) {
     Canvas sheet(cols * w, rows * h);
     for (int i = 0; i < cols * rows; ++i) {
         Canvas cell(w, h);
@@ -21,8 +20,7 @@ Canvas Sheet(int cols, int rows, int w, int h, const std::function<void(Canvas&,
 
 namespace {
 
-void Check(bool ok, const std::string& path)
-{
+void Check(bool ok, const std::string& path) {
     if (ok) return;
     std::fprintf(stderr, "picture-generator: cannot write %s\n", path.c_str());
     std::exit(1);
@@ -30,23 +28,19 @@ void Check(bool ok, const std::string& path)
 
 }  // namespace
 
-void Save(const std::string& dir, const std::string& name, const Canvas& c, bool transparent)
-{
+void Save(const std::string& dir, const std::string& name, const Canvas& c, bool transparent) {
     Check(WritePng(dir + "/" + name, c, transparent), dir + "/" + name);
 }
 
-void SaveSprite(const std::string& dir, const std::string& name, const Canvas& c)
-{
+void SaveSprite(const std::string& dir, const std::string& name, const Canvas& c) {
     Check(WritePngFlattened(dir + "/" + name, c, Slot()), dir + "/" + name);
 }
 
-void SaveJpeg(const std::string& dir, const std::string& name, const Canvas& c)
-{
+void SaveJpeg(const std::string& dir, const std::string& name, const Canvas& c) {
     Check(WriteJpeg(dir + "/" + name, c, 92), dir + "/" + name);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;

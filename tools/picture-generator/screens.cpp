@@ -9,16 +9,14 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
-Shape Offset(const Shape& s, float dx, float dy)
-{
+Shape Offset(const Shape& s, float dx, float dy) {
     auto d = s.distance;
     return Shape{[=](float x, float y) { return d(x - dx, y - dy); },
                  Box{s.bounds.x0 + dx, s.bounds.y0 + dy, s.bounds.x1 + dx, s.bounds.y1 + dy}};
 }
 
 // The style shrunk, if need be, so the text (with its lean) fits maxWidth.
-LetterStyle Fit(const std::string& text, LetterStyle style, float maxWidth)
-{
+LetterStyle Fit(const std::string& text, LetterStyle style, float maxWidth) {
     float w = TextWidth(text, style) + style.capHeight * style.slant;
     if (w > maxWidth) {
         float k = maxWidth / w;
@@ -29,20 +27,20 @@ LetterStyle Fit(const std::string& text, LetterStyle style, float maxWidth)
 }
 
 // Gold capitals with a dark rim, a drop shadow and a shine on their upper half.
-void GoldLetters(Canvas& c, const Shape& letters, float top, float height, float rim)
-{
+void GoldLetters(Canvas& c, const Shape& letters, float top, float height, float rim) {
     Fill(c, Offset(Grow(letters, rim), 0, rim + 1), Hex(10, 4, 20, 0.6f));
     Fill(c, Grow(letters, rim), Hex(60, 22, 12));
     Fill(c, letters, Linear(0, top, Hex(255, 244, 170), 0, top + height, Hex(226, 120, 30)));
-    Fill(c, Intersect(Grow(letters, -rim * 0.4f), RoundBox(0, top - rim, static_cast<float>(c.width), top + height * 0.42f, 0)),
+    Fill(c,
+         Intersect(Grow(letters, -rim * 0.4f),
+                   RoundBox(0, top - rim, static_cast<float>(c.width), top + height * 0.42f, 0)),
          Hex(255, 255, 255, 0.35f));
 }
 
 // ---- Title picture ------------------------------------------------------------------
 constexpr float Horizon = 282;
 
-Rgba HallWall(float x, float y)
-{
+Rgba HallWall(float x, float y) {
     float n = Noise(x / 24, y / 24, 1000, 201) * 0.5f + Noise(x / 8, y / 8, 1000, 202) * 0.5f;
     Rgba wall = Mix(Hex(22, 22, 46), Hex(36, 38, 66), n);
     float row = std::fmod(y, 22.0f), brick = std::fmod(x + (static_cast<int>(y / 22) % 2) * 24, 48.0f);
@@ -51,8 +49,7 @@ Rgba HallWall(float x, float y)
     return Scale(wall, vignette);
 }
 
-Rgba HallFloor(float x, float y)
-{
+Rgba HallFloor(float x, float y) {
     // A floor of lab tiles in perspective, fogged toward the far wall.
     Rgba sum{0, 0, 0, 0};
     for (int sy = 0; sy < 4; ++sy)
@@ -71,13 +68,12 @@ Rgba HallFloor(float x, float y)
     return sum;
 }
 
-Shape Arch(float cx, float bottom, float halfWidth, float top)
-{
-    return Union(RoundBox(cx - halfWidth, top + halfWidth, cx + halfWidth, bottom, 0), Circle(cx, top + halfWidth, halfWidth));
+Shape Arch(float cx, float bottom, float halfWidth, float top) {
+    return Union(RoundBox(cx - halfWidth, top + halfWidth, cx + halfWidth, bottom, 0),
+                 Circle(cx, top + halfWidth, halfWidth));
 }
 
-Canvas TitlePicture()
-{
+Canvas TitlePicture() {
     Canvas c(640, 480);
     FillAll(c, [](float x, float y) { return y < Horizon ? HallWall(x, y) : HallFloor(x, y); });
     // Three gates, one for each area: the laboratory, the crypt, the depths.
@@ -90,7 +86,11 @@ Canvas TitlePicture()
         Fill(c, Grow(gate, 2), Hex(20, 18, 34));
         Fill(c, gate, Linear(0, tops[i], Scale(glows[i], 0.35f), 0, Horizon, Mix(glows[i], Hex(255, 255, 255), 0.35f)));
         float cx = centres[i];
-        Fill(c, Polygon({{cx - halves[i], Horizon}, {cx + halves[i], Horizon}, {cx + halves[i] * 2.2f, 440}, {cx - halves[i] * 2.2f, 440}}),
+        Fill(c,
+             Polygon({{cx - halves[i], Horizon},
+                      {cx + halves[i], Horizon},
+                      {cx + halves[i] * 2.2f, 440},
+                      {cx - halves[i] * 2.2f, 440}}),
              Linear(0, Horizon, WithAlpha(glows[i], 0.22f), 0, 420, WithAlpha(glows[i], 0)), BlendOp::Add);
     }
     Random random(17);
@@ -110,8 +110,7 @@ Canvas TitlePicture()
 // half is logo1 and its lower half logo2, so the two open out of that line.
 constexpr float RingRadius = 176;
 
-void SealRing(Canvas& c, float cy, bool lower)
-{
+void SealRing(Canvas& c, float cy, bool lower) {
     Paint gold = Linear(0, cy - RingRadius, Hex(255, 230, 140), 0, cy + RingRadius, Hex(200, 120, 40));
     auto fade = [&](Rgba colour) {
         // The lower half thins out toward the menu below it.
@@ -128,8 +127,10 @@ void SealRing(Canvas& c, float cy, bool lower)
     for (int i = 0; i < 48; ++i) {
         float a = i * 2 * Pi / 48;
         float r0 = RingRadius - 11, r1 = RingRadius - (i % 4 == 0 ? 3.5f : 7);
-        Fill(c, Capsule(320 + r0 * std::cos(a), cy + r0 * std::sin(a), 320 + r1 * std::cos(a), cy + r1 * std::sin(a), 0.9f),
-             fade(Hex(0, 0, 0, 0.9f)));
+        Fill(
+            c,
+            Capsule(320 + r0 * std::cos(a), cy + r0 * std::sin(a), 320 + r1 * std::cos(a), cy + r1 * std::sin(a), 0.9f),
+            fade(Hex(0, 0, 0, 0.9f)));
     }
     for (int i = 0; i < 8; ++i) {
         float a = i * Pi / 4 + Pi / 8, x = 320 + RingRadius * std::cos(a), y = cy + RingRadius * std::sin(a);
@@ -139,8 +140,7 @@ void SealRing(Canvas& c, float cy, bool lower)
     }
 }
 
-Canvas Logo1()
-{
+Canvas Logo1() {
     Canvas c(640, 240);
     SealRing(c, 240, false);
     LetterStyle small{16, 3, 2.6f, 0};
@@ -152,15 +152,13 @@ Canvas Logo1()
     return c;
 }
 
-Canvas Logo2()
-{
+Canvas Logo2() {
     Canvas c(640, 240);
     SealRing(c, 0, true);
     return c;
 }
 
-Canvas Logo3()
-{
+Canvas Logo3() {
     LetterStyle big{86, 15, 1.7f, 0.12f};
     float w = TextWidth("KELVARA", big) + 86 * 0.12f;
     Canvas c(static_cast<int>(std::ceil(w)) + 24, 140);
@@ -171,8 +169,7 @@ Canvas Logo3()
 }
 
 // ---- Maker logo -------------------------------------------------------------------
-Canvas MakerLogo()
-{
+Canvas MakerLogo() {
     Canvas c(400, 240);
     FillAll(c, [](float, float) { return Hex(0, 0, 0); });
     float cx = 200, cy = 86;
@@ -187,7 +184,8 @@ Canvas MakerLogo()
     Fill(c, leaf, Linear(cx - 44, 0, Hex(150, 240, 140), cx - 16, 0, Hex(60, 170, 90)));
     Fill(c, Capsule(cx - 42, cy - 6, cx - 18, cy - 6, 0.8f), Hex(30, 90, 60));
     Fill(c, Circle(cx, cy - 6, 4.5f), Hex(255, 220, 120));
-    Fill(c, Polygon({{cx - 4, cy + 30}, {cx + 4, cy + 30}, {cx + 14, cy + 40}, {cx - 14, cy + 40}}), Hex(230, 240, 236));
+    Fill(c, Polygon({{cx - 4, cy + 30}, {cx + 4, cy + 30}, {cx + 14, cy + 40}, {cx - 14, cy + 40}}),
+         Hex(230, 240, 236));
     LetterStyle name{34, 5.5f, 2.4f, 0};
     Shape text = TextShapeCentred("MORIVANE", cx, 160, name);
     Fill(c, text, Linear(0, 160, Hex(240, 250, 246), 0, 194, Hex(150, 200, 186)));
@@ -199,8 +197,7 @@ Canvas MakerLogo()
 }
 
 // ---- Stage clear, banners, arrow -----------------------------------------------------
-Canvas StageClear()
-{
+Canvas StageClear() {
     Canvas c(480, 120);
     LetterStyle style = Fit("STAGE CLEAR!", LetterStyle{58, 11, 1.5f, 0.14f}, 440);
     float w = TextWidth("STAGE CLEAR!", style) + style.capHeight * style.slant;
@@ -213,14 +210,15 @@ Canvas StageClear()
     return c;
 }
 
-Canvas Banner(const std::string& text, Rgba from, Rgba to, int icon)
-{
+Canvas Banner(const std::string& text, Rgba from, Rgba to, int icon) {
     Canvas c(200, 40);
     FillAll(c, Linear(0, 0, from, 200, 40, to));
     Fill(c, Subtract(RoundBox(0, 0, 200, 40, 0), RoundBox(2, 2, 198, 38, 2)), Hex(255, 255, 255, 0.85f));
     Fill(c, Subtract(RoundBox(2, 2, 198, 38, 2), RoundBox(3, 3, 197, 37, 2)), Hex(0, 0, 0, 0.3f));
     if (icon == 0) {  // a gate
-        Fill(c, Subtract(Union(RoundBox(10, 18, 34, 33, 0), Circle(22, 18, 12)), Union(RoundBox(16, 20, 28, 33, 0), Circle(22, 20, 6))),
+        Fill(c,
+             Subtract(Union(RoundBox(10, 18, 34, 33, 0), Circle(22, 18, 12)),
+                      Union(RoundBox(16, 20, 28, 33, 0), Circle(22, 20, 6))),
              Hex(255, 250, 240));
     } else if (icon == 1) {  // a note
         Fill(c, Ellipse(17, 28, 5, 3.6f), Hex(255, 255, 255));
@@ -239,8 +237,7 @@ Canvas Banner(const std::string& text, Rgba from, Rgba to, int icon)
     return c;
 }
 
-Canvas Arrow()
-{
+Canvas Arrow() {
     Canvas c(40, 40);
     Shape arrow = Polygon({{5, 15}, {20, 15}, {20, 7}, {35, 20}, {20, 33}, {20, 25}, {5, 25}});
     FillOutlined(c, arrow, Linear(0, 7, Hex(255, 246, 180), 0, 33, Hex(240, 150, 40)), Ink(), 1.6f);
@@ -250,8 +247,7 @@ Canvas Arrow()
 
 }  // namespace
 
-void WriteScreens(const std::string& dir)
-{
+void WriteScreens(const std::string& dir) {
     Canvas title = TitlePicture();
     Canvas logo1 = Logo1(), logo2 = Logo2(), logo3 = Logo3();
     Save(dir, "title.png", title, false);

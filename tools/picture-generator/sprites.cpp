@@ -10,24 +10,20 @@ namespace {
 constexpr float Pi = 3.14159265f;
 
 // The colour of each enemy kind, shared with its weapon.
-const Rgba kindColour[7] = {Hex(96, 214, 84),  Hex(70, 200, 240), Hex(214, 30, 44), Hex(176, 96, 220),
+const Rgba kindColour[7] = {Hex(96, 214, 84),  Hex(70, 200, 240),  Hex(214, 30, 44), Hex(176, 96, 220),
                             Hex(255, 200, 40), Hex(226, 232, 255), Hex(255, 120, 30)};
 
-void Eye(Canvas& c, float x, float y, float r, float lookX, float lookY)
-{
+void Eye(Canvas& c, float x, float y, float r, float lookX, float lookY) {
     Fill(c, Circle(x, y, r), Hex(255, 255, 255));
     Fill(c, Circle(x + lookX * r * 0.4f, y + lookY * r * 0.4f, r * 0.55f), Ink());
     Fill(c, Circle(x + lookX * r * 0.4f - r * 0.2f, y + lookY * r * 0.4f - r * 0.25f, r * 0.18f), Hex(255, 255, 255));
 }
 
-void Shadow(Canvas& c, float cx, float y, float rx)
-{
-    Fill(c, Ellipse(cx, y, rx, rx * 0.28f), Hex(0, 0, 0, 0.28f));
-}
+void Shadow(Canvas& c, float cx, float y, float rx) { Fill(c, Ellipse(cx, y, rx, rx * 0.28f), Hex(0, 0, 0, 0.28f)); }
 
-Paint Lit(Rgba colour, float cx, float cy, float r)
-{
-    return Radial(cx - r * 0.35f, cy - r * 0.4f, r * 1.5f, Mix(colour, Hex(255, 255, 255), 0.45f), Scale(colour, 0.62f));
+Paint Lit(Rgba colour, float cx, float cy, float r) {
+    return Radial(cx - r * 0.35f, cy - r * 0.4f, r * 1.5f, Mix(colour, Hex(255, 255, 255), 0.45f),
+                  Scale(colour, 0.62f));
 }
 
 // ---- Weapons ---------------------------------------------------------------------
@@ -60,9 +56,7 @@ void Syringe(Canvas& c)  // draws up the pool of blood
     auto at = [a](float u, float v) {  // along the needle u, across it v
         return std::pair<float, float>{20 + u * std::cos(a) - v * std::sin(a), 20 + u * std::sin(a) + v * std::cos(a)};
     };
-    auto box = [&](float u0, float u1, float h) {
-        return Polygon({at(u0, -h), at(u1, -h), at(u1, h), at(u0, h)});
-    };
+    auto box = [&](float u0, float u1, float h) { return Polygon({at(u0, -h), at(u1, -h), at(u1, h), at(u0, h)}); };
     auto [nx0, ny0] = at(10, 0);
     auto [nx1, ny1] = at(20, 0);
     Fill(c, Capsule(nx0, ny0, nx1, ny1, 1.6f), Ink());
@@ -101,7 +95,8 @@ void Cage(Canvas& c)  // traps the rat
 void BlisterPack(Canvas& c)  // seals the capsule back in
 {
     Rgba pill = kindColour[4];
-    FillOutlined(c, RoundBox(7, 5, 33, 36, 3), Linear(7, 5, Hex(236, 238, 246), 33, 36, Hex(176, 180, 196)), Ink(), 1.3f);
+    FillOutlined(c, RoundBox(7, 5, 33, 36, 3), Linear(7, 5, Hex(236, 238, 246), 33, 36, Hex(176, 180, 196)), Ink(),
+                 1.3f);
     for (int i = 0; i < 6; ++i) {
         float x = 14 + (i % 2) * 12.0f, y = 11 + (i / 2) * 9.5f;
         Fill(c, RoundBox(x - 4.8f, y - 3.2f, x + 4.8f, y + 3.2f, 3.2f), Hex(130, 134, 150));
@@ -118,7 +113,8 @@ void Lantern(Canvas& c)  // shuts the ghost away
     Glow(c, Circle(20, 23, 5), Hex(180, 190, 255, 0.45f), 4);
     FillOutlined(c, Ring(20, 6, 3.3f, 1), Hex(110, 110, 140), Ink(), 0.8f);
     FillOutlined(c, RoundBox(12, 8.5f, 28, 12.5f, 1.5f), Hex(96, 96, 130), Ink(), 1.1f);
-    FillOutlined(c, RoundBox(13, 12, 27, 32, 3), Radial(20, 22, 10, Hex(255, 255, 255), Mix(light, Hex(130, 130, 220), 0.4f)), Ink(), 1.2f);
+    FillOutlined(c, RoundBox(13, 12, 27, 32, 3),
+                 Radial(20, 22, 10, Hex(255, 255, 255), Mix(light, Hex(130, 130, 220), 0.4f)), Ink(), 1.2f);
     Fill(c, RoundBox(19.2f, 12, 20.8f, 32, 0), Hex(96, 96, 130));
     Fill(c, Ellipse(20, 24, 2.6f, 4), Hex(150, 170, 255, 0.8f));
     FillOutlined(c, RoundBox(11, 31, 29, 35.5f, 1.5f), Hex(96, 96, 130), Ink(), 1.1f);
@@ -128,15 +124,15 @@ void MirrorShield(Canvas& c)  // turns the fireball back
 {
     Rgba fire = kindColour[6];
     Shape shield = Polygon({{6, 6}, {34, 6}, {34, 18}, {30, 28}, {20, 36}, {10, 28}, {6, 18}});
-    FillOutlined(c, shield, Linear(6, 6, Mix(fire, Hex(255, 255, 255), 0.35f), 34, 36, Scale(fire, 0.55f)), Ink(), 1.4f);
+    FillOutlined(c, shield, Linear(6, 6, Mix(fire, Hex(255, 255, 255), 0.35f), 34, 36, Scale(fire, 0.55f)), Ink(),
+                 1.4f);
     Shape face = Grow(shield, -3.2f);
     Fill(c, face, Linear(10, 10, Hex(250, 252, 255), 30, 32, Hex(150, 170, 196)));
     Fill(c, Intersect(face, Polygon({{8, 20}, {22, 8}, {26, 8}, {8, 26}})), Hex(255, 255, 255, 0.85f));
     FillOutlined(c, Polygon({{20, 14}, {24, 21}, {22, 27}, {18, 27}, {16, 21}}), Lit(fire, 20, 22, 5), Ink(), 0.8f);
 }
 
-void Key(Canvas& c)
-{
+void Key(Canvas& c) {
     Rgba gold = Hex(255, 206, 60);
     FillOutlined(c, Ring(13, 14, 6, 2.4f), Lit(gold, 13, 14, 8), Ink(), 1.2f);
     FillOutlined(c, Capsule(18, 18, 32, 32, 2.2f), Lit(gold, 25, 25, 10), Ink(), 1.2f);
@@ -145,23 +141,25 @@ void Key(Canvas& c)
     Fill(c, Capsule(9.5f, 11.5f, 11.5f, 9.5f, 0.7f), Hex(255, 255, 230));
 }
 
-void StoneShoes(Canvas& c)
-{
+void StoneShoes(Canvas& c) {
     for (int i = 0; i < 2; ++i) {
         float x = i ? 21.0f : 5.0f, y = i ? 10.0f : 14.0f;
         Shape boot = Union(RoundBox(x, y, x + 9, y + 18, 2.5f), RoundBox(x, y + 12, x + 15, y + 21, 3.5f));
-        FillOutlined(c, boot, [x, y](float px, float py) {
-            float n = Noise(px / 2.5f, py / 2.5f, 16, 121);
-            return Mix(Hex(170, 166, 160), Hex(110, 106, 104), (px - x) / 15 * 0.5f + (py - y) / 21 * 0.3f + n * 0.3f);
-        }, Ink(), 1.3f);
+        FillOutlined(
+            c, boot,
+            [x, y](float px, float py) {
+                float n = Noise(px / 2.5f, py / 2.5f, 16, 121);
+                return Mix(Hex(170, 166, 160), Hex(110, 106, 104),
+                           (px - x) / 15 * 0.5f + (py - y) / 21 * 0.3f + n * 0.3f);
+            },
+            Ink(), 1.3f);
         Fill(c, RoundBox(x + 1, y + 17.5f, x + 14, y + 19.5f, 1), Hex(80, 76, 76));
         Fill(c, Capsule(x + 3, y + 3, x + 3, y + 10, 0.7f), Hex(220, 216, 210, 0.8f));
     }
 }
 
 // ---- Enemies -----------------------------------------------------------------------
-void Slime(Canvas& c)
-{
+void Slime(Canvas& c) {
     Rgba green = kindColour[0];
     Shadow(c, 20, 35, 14);
     Shape body = Union(Ellipse(20, 26, 15, 10), Ellipse(20, 20, 10, 12));
@@ -173,8 +171,7 @@ void Slime(Canvas& c)
     Fill(c, Capsule(18, 30, 22, 30, 0.9f), Ink());
 }
 
-void TestTube(Canvas& c, int frame)
-{
+void TestTube(Canvas& c, int frame) {
     Rgba liquid = kindColour[1];
     float bob = frame ? 1.0f : 0.0f;
     Shadow(c, 20, 36, 8);
@@ -183,13 +180,13 @@ void TestTube(Canvas& c, int frame)
     Fill(c, Intersect(Grow(tube, -1.4f), RoundBox(0, 17 + bob + bob, 40, 40, 0)), Lit(liquid, 20, 25, 10));
     FillOutlined(c, RoundBox(11, 3 + bob, 29, 7 + bob, 1.5f), Hex(210, 230, 240), Ink(), 1.1f);
     Fill(c, Capsule(15.5f, 9 + bob, 15.5f, 30 + bob, 0.9f), Hex(255, 255, 255, 0.8f));
-    for (int i = 0; i < 2; ++i) Fill(c, Circle(22 - i * 3.0f, 23 - i * 4.0f + bob * (i ? -1 : 1), 1.1f), Hex(230, 250, 255, 0.9f));
+    for (int i = 0; i < 2; ++i)
+        Fill(c, Circle(22 - i * 3.0f, 23 - i * 4.0f + bob * (i ? -1 : 1), 1.1f), Hex(230, 250, 255, 0.9f));
     Eye(c, 17.5f, 12 + bob, 2.5f, 0, 0.2f);
     Eye(c, 23.5f, 12 + bob, 2.5f, 0, 0.2f);
 }
 
-void BloodPool(Canvas& c, int frame)
-{
+void BloodPool(Canvas& c, int frame) {
     Rgba blood = kindColour[2];
     float w = frame ? 1.5f : 0.0f;
     Shape pool = Union(Ellipse(20, 24, 16 + w, 11 - w * 0.5f), Circle(9 - w, 15, 4));
@@ -203,8 +200,7 @@ void BloodPool(Canvas& c, int frame)
 }
 
 // facing: 0 up, 1 down, 2 left, 3 right; step: 0 or 1.
-void Rat(Canvas& c, int facing, int step)
-{
+void Rat(Canvas& c, int facing, int step) {
     Rgba fur = kindColour[3];
     float s = step ? 1.5f : -1.5f;
     Shadow(c, 20, 35, 11);
@@ -212,7 +208,9 @@ void Rat(Canvas& c, int facing, int step)
         float d = facing == 3 ? 1.0f : -1.0f;
         auto X = [d](float x) { return 20 + (x - 20) * d; };
         Fill(c, Capsule(X(9), 28, X(3), 24 + s, 1.1f), Hex(255, 150, 190));
-        for (int i = 0; i < 2; ++i) FillOutlined(c, Ellipse(X(14 + i * 11.0f + s * (i ? 1 : -1)), 33, 2.5f, 1.8f), Hex(255, 160, 200), Ink(), 0.8f);
+        for (int i = 0; i < 2; ++i)
+            FillOutlined(c, Ellipse(X(14 + i * 11.0f + s * (i ? 1 : -1)), 33, 2.5f, 1.8f), Hex(255, 160, 200), Ink(),
+                         0.8f);
         FillOutlined(c, Ellipse(X(18), 25, 11, 8), Lit(fur, X(18), 24, 11), Ink(), 1.3f);
         FillOutlined(c, Ellipse(X(29), 21, 6.5f, 5.5f), Lit(fur, X(29), 20, 6), Ink(), 1.2f);
         FillOutlined(c, Circle(X(26), 14, 3.5f), Hex(255, 170, 210), Ink(), 1);
@@ -222,7 +220,8 @@ void Rat(Canvas& c, int facing, int step)
     } else {
         bool up = facing == 0;
         Fill(c, Capsule(20, up ? 34 : 9, 20 + s * 2, up ? 39 : 3, 1.1f), Hex(255, 150, 190));
-        for (int i = 0; i < 2; ++i) FillOutlined(c, Ellipse(i ? 28 : 12, 30 + (i ? s : -s), 2.5f, 2.5f), Hex(255, 160, 200), Ink(), 0.8f);
+        for (int i = 0; i < 2; ++i)
+            FillOutlined(c, Ellipse(i ? 28 : 12, 30 + (i ? s : -s), 2.5f, 2.5f), Hex(255, 160, 200), Ink(), 0.8f);
         FillOutlined(c, Ellipse(20, 23, 10, 11), Lit(fur, 20, 22, 11), Ink(), 1.3f);
         FillOutlined(c, Circle(12, 13, 4), Hex(255, 170, 210), Ink(), 1);
         FillOutlined(c, Circle(28, 13, 4), Hex(255, 170, 210), Ink(), 1);
@@ -237,8 +236,7 @@ void Rat(Canvas& c, int facing, int step)
     }
 }
 
-void PillCapsule(Canvas& c)
-{
+void PillCapsule(Canvas& c) {
     Rgba pill = kindColour[4];
     Shadow(c, 20, 36, 11);
     Shape left = Intersect(RoundBox(5, 10, 35, 30, 10), RoundBox(0, 0, 20, 40, 0));
@@ -253,8 +251,7 @@ void PillCapsule(Canvas& c)
     Fill(c, Capsule(17, 26, 23, 26, 0.8f), Ink());
 }
 
-void Ghost(Canvas& c, int frame)
-{
+void Ghost(Canvas& c, int frame) {
     Rgba pale = kindColour[5];
     float f = frame ? 1.0f : 0.0f;
     Glow(c, Circle(20, 18 - f, 9), Hex(150, 160, 255, 0.22f), 4);
@@ -266,7 +263,9 @@ void Ghost(Canvas& c, int frame)
     std::vector<std::pair<float, float>> outline{{8, 18 - f}, {32, 18 - f}};
     outline.insert(outline.end(), hem.begin(), hem.end());
     Shape body = Union(Circle(20, 16 - f, 12), Polygon(outline));
-    FillOutlined(c, body, Linear(0, 4, Hex(255, 255, 255, 0.96f), 0, 34, WithAlpha(Mix(pale, Hex(140, 140, 220), 0.5f), 0.8f)), Hex(60, 54, 110), 1.3f);
+    FillOutlined(c, body,
+                 Linear(0, 4, Hex(255, 255, 255, 0.96f), 0, 34, WithAlpha(Mix(pale, Hex(140, 140, 220), 0.5f), 0.8f)),
+                 Hex(60, 54, 110), 1.3f);
     Fill(c, Ellipse(15.5f, 15 - f, 2.4f, 3.4f), Hex(40, 30, 80));
     Fill(c, Ellipse(24.5f, 15 - f, 2.4f, 3.4f), Hex(40, 30, 80));
     Fill(c, Ellipse(20, 23 - f, 2.2f, 2.8f), Hex(40, 30, 80));
@@ -274,8 +273,7 @@ void Ghost(Canvas& c, int frame)
     Fill(c, Capsule(33 - f, 22 - f, 37 - f, 26 - f, 2), Hex(240, 242, 255, 0.95f));
 }
 
-void FireImp(Canvas& c, int facing, int step)
-{
+void FireImp(Canvas& c, int facing, int step) {
     Rgba fire = kindColour[6];
     float s = step ? 1.2f : -1.2f;
     float lx = facing == 2 ? -1.0f : facing == 3 ? 1.0f : 0.0f, ly = facing == 0 ? -1.0f : facing == 1 ? 1.0f : 0.0f;
@@ -296,13 +294,14 @@ void FireImp(Canvas& c, int facing, int step)
     } else {
         Fill(c, Ellipse(20, 24, 6, 5), Hex(200, 70, 20, 0.6f));
     }
-    FillOutlined(c, Capsule(8 + (facing == 2 ? s : 0), 24 + (facing == 2 ? 0 : s), 5, 20, 2), Lit(fire, 6, 22, 3), Ink(), 0.9f);
-    FillOutlined(c, Capsule(32 + (facing == 3 ? s : 0), 24 + (facing == 3 ? 0 : -s), 35, 20, 2), Lit(fire, 34, 22, 3), Ink(), 0.9f);
+    FillOutlined(c, Capsule(8 + (facing == 2 ? s : 0), 24 + (facing == 2 ? 0 : s), 5, 20, 2), Lit(fire, 6, 22, 3),
+                 Ink(), 0.9f);
+    FillOutlined(c, Capsule(32 + (facing == 3 ? s : 0), 24 + (facing == 3 ? 0 : -s), 35, 20, 2), Lit(fire, 34, 22, 3),
+                 Ink(), 0.9f);
 }
 
 // ---- The player --------------------------------------------------------------------
-void Player(Canvas& c, int facing, int step)
-{
+void Player(Canvas& c, int facing, int step) {
     Rgba coat = Hex(244, 248, 250), hair = Hex(70, 46, 36), skin = Hex(255, 214, 180), scarf = Hex(30, 170, 160);
     float s = step ? 1.6f : -1.6f;
     Shadow(c, 20, 37, 10);
@@ -310,12 +309,17 @@ void Player(Canvas& c, int facing, int step)
         bool up = facing == 0;
         FillOutlined(c, RoundBox(13, 31 + s * 0.5f, 18.5f, 37 + s * 0.5f, 2), Hex(60, 70, 110), Ink(), 1);
         FillOutlined(c, RoundBox(21.5f, 31 - s * 0.5f, 27, 37 - s * 0.5f, 2), Hex(60, 70, 110), Ink(), 1);
-        FillOutlined(c, Polygon({{12, 20}, {28, 20}, {30, 33}, {10, 33}}), Linear(0, 20, coat, 0, 33, Hex(200, 212, 222)), Ink(), 1.3f);
+        FillOutlined(c, Polygon({{12, 20}, {28, 20}, {30, 33}, {10, 33}}),
+                     Linear(0, 20, coat, 0, 33, Hex(200, 212, 222)), Ink(), 1.3f);
         FillOutlined(c, Capsule(10.5f, 22, 9.5f, 29 + s, 2), coat, Ink(), 1);
         FillOutlined(c, Capsule(29.5f, 22, 30.5f, 29 - s, 2), coat, Ink(), 1);
         FillOutlined(c, Circle(20, 13, 9.5f), up ? hair : skin, Ink(), 1.3f);
         if (!up) {
-            Fill(c, Intersect(Circle(20, 13, 9.5f), Union(RoundBox(0, 0, 40, 8.5f, 0), Union(Circle(14.5f, 8.5f, 2.6f), Union(Circle(20, 9, 2.4f), Circle(26, 8.5f, 2.8f))))), hair);
+            Fill(c,
+                 Intersect(Circle(20, 13, 9.5f),
+                           Union(RoundBox(0, 0, 40, 8.5f, 0),
+                                 Union(Circle(14.5f, 8.5f, 2.6f), Union(Circle(20, 9, 2.4f), Circle(26, 8.5f, 2.8f))))),
+                 hair);
             Fill(c, Ellipse(16.5f, 14.5f, 1.4f, 2), Ink());
             Fill(c, Ellipse(23.5f, 14.5f, 1.4f, 2), Ink());
             Fill(c, Circle(14, 17.5f, 1.3f), Hex(255, 150, 140, 0.6f));
@@ -328,12 +332,18 @@ void Player(Canvas& c, int facing, int step)
     } else {
         float d = facing == 3 ? 1.0f : -1.0f;
         auto X = [d](float x) { return 20 + (x - 20) * d; };
-        FillOutlined(c, RoundBox(std::min(X(15 + s), X(20.5f + s)), 31, std::max(X(15 + s), X(20.5f + s)), 37, 2), Hex(60, 70, 110), Ink(), 1);
-        FillOutlined(c, RoundBox(std::min(X(19.5f - s), X(25 - s)), 31, std::max(X(19.5f - s), X(25 - s)), 37, 2), Hex(50, 58, 96), Ink(), 1);
-        FillOutlined(c, Polygon({{X(14), 20}, {X(26), 20}, {X(28), 33}, {X(12), 33}}), Linear(0, 20, coat, 0, 33, Hex(200, 212, 222)), Ink(), 1.3f);
+        FillOutlined(c, RoundBox(std::min(X(15 + s), X(20.5f + s)), 31, std::max(X(15 + s), X(20.5f + s)), 37, 2),
+                     Hex(60, 70, 110), Ink(), 1);
+        FillOutlined(c, RoundBox(std::min(X(19.5f - s), X(25 - s)), 31, std::max(X(19.5f - s), X(25 - s)), 37, 2),
+                     Hex(50, 58, 96), Ink(), 1);
+        FillOutlined(c, Polygon({{X(14), 20}, {X(26), 20}, {X(28), 33}, {X(12), 33}}),
+                     Linear(0, 20, coat, 0, 33, Hex(200, 212, 222)), Ink(), 1.3f);
         FillOutlined(c, Capsule(X(20), 22, X(20 - s * 2), 30, 2), coat, Ink(), 1);
         FillOutlined(c, Circle(20, 13, 9.5f), skin, Ink(), 1.3f);
-        Fill(c, Intersect(Circle(20, 13, 9.5f), Union(RoundBox(0, 0, 40, 9, 0), RoundBox(std::min(X(8), X(17)), 0, std::max(X(8), X(17)), 17, 0))), hair);
+        Fill(c,
+             Intersect(Circle(20, 13, 9.5f), Union(RoundBox(0, 0, 40, 9, 0),
+                                                   RoundBox(std::min(X(8), X(17)), 0, std::max(X(8), X(17)), 17, 0))),
+             hair);
         Fill(c, Ellipse(X(25), 14, 1.4f, 2), Ink());
         Fill(c, Circle(X(26), 17.5f, 1.3f), Hex(255, 150, 140, 0.6f));
         FillOutlined(c, RoundBox(14, 20, 26, 23.5f, 1.5f), scarf, Ink(), 1);
@@ -342,8 +352,7 @@ void Player(Canvas& c, int facing, int step)
 }
 
 // ---- Fireball ----------------------------------------------------------------------
-void Fireball(Canvas& c, int frame)
-{
+void Fireball(Canvas& c, int frame) {
     float a0 = frame * Pi / 2;
     Glow(c, Circle(12.5f, 12.5f, 6), Hex(255, 120, 30, 0.35f), 3);
     for (int i = 0; i < 5; ++i) {
@@ -354,8 +363,7 @@ void Fireball(Canvas& c, int frame)
     Fill(c, Circle(11, 11, 3), Hex(255, 255, 255, 0.85f));
 }
 
-Canvas Single(void (*draw)(Canvas&))
-{
+Canvas Single(void (*draw)(Canvas&)) {
     Canvas c(40, 40);
     draw(c);
     return c;
@@ -363,9 +371,9 @@ Canvas Single(void (*draw)(Canvas&))
 
 }  // namespace
 
-void WriteSprites(const std::string& dir)
-{
-    static void (*const weapons[9])(Canvas&) = {Bottle, Tongs, Syringe, Cage, BlisterPack, Lantern, MirrorShield, Key, StoneShoes};
+void WriteSprites(const std::string& dir) {
+    static void (*const weapons[9])(Canvas&) = {Bottle,  Tongs,        Syringe, Cage,      BlisterPack,
+                                                Lantern, MirrorShield, Key,     StoneShoes};
     SaveSprite(dir, "item.png", Sheet(9, 1, 40, 40, [](Canvas& c, int i) { weapons[i](c); }));
     SaveSprite(dir, "enemy00.png", Single(Slime));
     SaveSprite(dir, "enemy01.png", Sheet(2, 1, 40, 40, TestTube));

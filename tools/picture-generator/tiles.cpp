@@ -10,15 +10,13 @@ constexpr float Pi = 3.14159265f;
 
 // A raised block: a light top-left rim, a dark bottom-right rim, the face
 // between them.
-void Block(Canvas& c, Rgba light, Rgba dark, const Paint& face, float rim = 2)
-{
+void Block(Canvas& c, Rgba light, Rgba dark, const Paint& face, float rim = 2) {
     Fill(c, RoundBox(0, 0, 40, 40, 0), dark);
     Fill(c, Polygon({{0, 0}, {40, 0}, {40 - rim, rim}, {rim, rim}, {rim, 40 - rim}, {0, 40}}), light);
     Fill(c, RoundBox(rim, rim, 40 - rim, 40 - rim, 0), face);
 }
 
-Paint Speckled(Paint base, uint32_t seed, float amount, float scale = 1)
-{
+Paint Speckled(Paint base, uint32_t seed, float amount, float scale = 1) {
     return [=](float x, float y) {
         float n = Noise(x / scale, y / scale, static_cast<int>(40 / scale), seed) - 0.5f;
         return Scale(base(x, y), 1 + n * amount);
@@ -26,8 +24,7 @@ Paint Speckled(Paint base, uint32_t seed, float amount, float scale = 1)
 }
 
 // ---- Area 1: a clean laboratory -------------------------------------------------
-void LabFloor(Canvas& c)
-{
+void LabFloor(Canvas& c) {
     Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(140, 170, 176));
     for (int i = 0; i < 4; ++i) {
         float x = (i % 2) * 20.0f, y = (i / 2) * 20.0f;
@@ -39,8 +36,7 @@ void LabFloor(Canvas& c)
     }
 }
 
-void LabWall(Canvas& c)
-{
+void LabWall(Canvas& c) {
     Block(c, Hex(132, 214, 214), Hex(14, 58, 66), Linear(0, 0, Hex(58, 160, 166), 40, 40, Hex(30, 112, 122)));
     FillOutlined(c, RoundBox(7, 7, 33, 33, 3), Linear(7, 7, Hex(44, 136, 144), 33, 33, Hex(70, 176, 180)),
                  Hex(20, 80, 88), 1);
@@ -53,8 +49,7 @@ void LabWall(Canvas& c)
     }
 }
 
-void LabBackground(Canvas& c, int frame)
-{
+void LabBackground(Canvas& c, int frame) {
     FillAll(c, Linear(0, 0, Hex(14, 44, 54), 80, 80, Hex(10, 34, 44)));
     for (int i = 0; i < 8; ++i) {
         float p = i * 10 + 0.5f;
@@ -77,10 +72,12 @@ void LabBackground(Canvas& c, int frame)
 }
 
 // ---- Area 2: a dim crypt under the infirmary -------------------------------------
-void CryptFloor(Canvas& c)
-{
+void CryptFloor(Canvas& c) {
     Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(70, 60, 80));
-    const float stones[4][4] = {{0.8f, 0.8f, 23.5f, 17.5f}, {24.5f, 0.8f, 39.2f, 17.5f}, {0.8f, 18.5f, 14.5f, 39.2f}, {15.5f, 18.5f, 39.2f, 39.2f}};
+    const float stones[4][4] = {{0.8f, 0.8f, 23.5f, 17.5f},
+                                {24.5f, 0.8f, 39.2f, 17.5f},
+                                {0.8f, 18.5f, 14.5f, 39.2f},
+                                {15.5f, 18.5f, 39.2f, 39.2f}};
     for (int i = 0; i < 4; ++i) {
         const float* s = stones[i];
         Rgba a = Hex(168, 160, 170), b = Hex(130, 122, 138);
@@ -91,8 +88,7 @@ void CryptFloor(Canvas& c)
     Fill(c, Polygon({{5, 6}, {9, 9}, {13, 8.6f}, {13, 9.3f}, {8.8f, 9.8f}, {4.6f, 6.6f}}), Hex(58, 46, 72));
 }
 
-void CryptWall(Canvas& c)
-{
+void CryptWall(Canvas& c) {
     Block(c, Hex(120, 100, 146), Hex(16, 10, 24), [](float, float) { return Hex(30, 22, 42); });
     for (int row = 0; row < 3; ++row) {
         float y0 = 2 + row * 12.0f, y1 = y0 + 11;
@@ -100,14 +96,14 @@ void CryptWall(Canvas& c)
         for (float x = offset; x < 38; x += 18) {
             float x0 = std::max(2.0f, x + 2.5f), x1 = std::min(38.0f, x + 19.5f);
             Rgba face = Mix(Hex(84, 56, 118), Hex(64, 42, 96), (row * 3 + static_cast<int>(x + 9) / 18) % 3 / 2.0f);
-            Fill(c, RoundBox(x0, y0 + 0.6f, x1, y1, 1.5f), Speckled([face](float, float) { return face; }, 31 + row, 0.3f, 2.5f));
+            Fill(c, RoundBox(x0, y0 + 0.6f, x1, y1, 1.5f),
+                 Speckled([face](float, float) { return face; }, 31 + row, 0.3f, 2.5f));
             Fill(c, RoundBox(x0 + 1, y0 + 1, x1 - 1, y0 + 2.2f, 0.6f), Hex(130, 108, 156, 0.8f));
         }
     }
 }
 
-void CryptBackground(Canvas& c, int frame)
-{
+void CryptBackground(Canvas& c, int frame) {
     FillAll(c, [](float x, float y) {
         float mist = Noise(x / 20, y / 20, 4, 41) * 0.6f + Noise(x / 10, y / 10, 8, 42) * 0.4f;
         return Mix(Hex(16, 10, 30), Hex(54, 34, 80), mist * mist);
@@ -123,14 +119,12 @@ void CryptBackground(Canvas& c, int frame)
 }
 
 // ---- Area 3: a fiery depth -------------------------------------------------------
-float Vein(float x, float y, uint32_t seed, float shift = 0)
-{
+float Vein(float x, float y, uint32_t seed, float shift = 0) {
     float n = Noise(x / 10 + shift, y / 10, 4, seed) * 0.7f + Noise(x / 5, y / 5 + shift, 8, seed + 1) * 0.3f;
     return std::exp(-std::pow((n - 0.5f) / 0.035f, 2.0f));
 }
 
-void DepthFloor(Canvas& c)
-{
+void DepthFloor(Canvas& c) {
     FillAll(c, [](float x, float y) {
         float facet = Noise(x / 8, y / 8, 5, 51);
         Rgba rock = Mix(Hex(26, 18, 24), Hex(56, 40, 48), facet);
@@ -142,8 +136,7 @@ void DepthFloor(Canvas& c)
     Fill(c, RoundBox(39.2f, 0, 40, 40, 0), Hex(10, 6, 10, 0.6f));
 }
 
-void DepthWall(Canvas& c)
-{
+void DepthWall(Canvas& c) {
     Block(c, Hex(206, 110, 70), Hex(40, 10, 8), [](float x, float y) {
         float n = Noise(x / 7, y / 7, 6, 61) * 0.6f + Noise(x / 3.5f, y / 3.5f, 12, 62) * 0.4f;
         Rgba rock = Mix(Hex(92, 30, 20), Hex(156, 64, 36), n);
@@ -152,8 +145,7 @@ void DepthWall(Canvas& c)
     Fill(c, Circle(12, 12, 5), Hex(200, 110, 70, 0.25f));
 }
 
-void DepthBackground(Canvas& c, int frame)
-{
+void DepthBackground(Canvas& c, int frame) {
     float shift = frame * 0.35f;
     FillAll(c, [shift](float x, float y) {
         float n = Noise(x / 20 + shift, y / 20, 4, 71) * 0.6f + Noise(x / 10, y / 10 + shift, 8, 72) * 0.4f;
@@ -164,8 +156,7 @@ void DepthBackground(Canvas& c, int frame)
 }
 
 // ---- The shared floor pieces ----------------------------------------------------
-void SeeThroughFloor(Canvas& c)
-{
+void SeeThroughFloor(Canvas& c) {
     Fill(c, RoundBox(2.5f, 2.5f, 37.5f, 37.5f, 1), Hex(170, 220, 255, 0.16f));
     for (int i = 0; i < 2; ++i) {
         float o = i * 9.0f;
@@ -182,8 +173,7 @@ void SeeThroughFloor(Canvas& c)
 }
 
 // direction: 0 right, 1 left, 2 up, 3 down
-void SlipperyFloor(Canvas& c, int direction)
-{
+void SlipperyFloor(Canvas& c, int direction) {
     FillAll(c, [](float x, float y) {
         float frost = Noise(x / 4, y / 4, 10, 81);
         return Mix(Mix(Hex(170, 226, 250), Hex(110, 180, 232), (x + y) / 80), Hex(230, 248, 255), frost * 0.25f);
@@ -202,7 +192,8 @@ void SlipperyFloor(Canvas& c, int direction)
     for (int i = 0; i < 2; ++i) {
         float o = i * 10.0f + 2;
         std::vector<std::pair<float, float>> chevron;
-        for (auto [x, y] : std::vector<std::pair<float, float>>{{o + 6, 8}, {o + 12, 8}, {o + 21, 20}, {o + 12, 32}, {o + 6, 32}, {o + 15, 20}})
+        for (auto [x, y] : std::vector<std::pair<float, float>>{
+                 {o + 6, 8}, {o + 12, 8}, {o + 21, 20}, {o + 12, 32}, {o + 6, 32}, {o + 15, 20}})
             chevron.push_back(place(x, y));
         Shape s = Polygon(chevron);
         FillOutlined(c, s, i ? Hex(255, 255, 255) : Hex(220, 244, 255), Hex(40, 90, 160), 1.2f);
@@ -210,8 +201,7 @@ void SlipperyFloor(Canvas& c, int direction)
 }
 
 // ---- Warps -----------------------------------------------------------------------
-void AnimatedWarp(Canvas& c, int frame)
-{
+void AnimatedWarp(Canvas& c, int frame) {
     Block(c, Hex(130, 136, 170), Hex(18, 18, 32), Linear(0, 0, Hex(70, 74, 100), 40, 40, Hex(44, 46, 70)));
     Fill(c, Circle(20, 20, 15.5f), Hex(20, 20, 36));
     float phase = frame * Pi / 3;
@@ -226,12 +216,12 @@ void AnimatedWarp(Canvas& c, int frame)
     Fill(c, Ring(20, 20, 15, 1), Hex(150, 230, 255));
     for (int i = 0; i < 4; ++i) {
         float a = i * Pi / 2 + Pi / 4;
-        Fill(c, Circle(20 + std::cos(a) * 17.5f, 20 + std::sin(a) * 17.5f, 1.5f), frame ? Hex(120, 255, 240) : Hex(220, 130, 255));
+        Fill(c, Circle(20 + std::cos(a) * 17.5f, 20 + std::sin(a) * 17.5f, 1.5f),
+             frame ? Hex(120, 255, 240) : Hex(220, 130, 255));
     }
 }
 
-void StillWarp(Canvas& c)
-{
+void StillWarp(Canvas& c) {
     Glow(c, Ring(20, 20, 14, 1.5f), Hex(190, 110, 255, 0.35f), 2.5f);
     Fill(c, Circle(20, 20, 14), Hex(120, 60, 200, 0.28f));
     Fill(c, Ring(20, 20, 15, 1.6f), Hex(210, 160, 255));
@@ -248,14 +238,13 @@ void StillWarp(Canvas& c)
 }
 
 // ---- Doors and stairs ------------------------------------------------------------
-void DoorFrame(Canvas& c)
-{
-    Block(c, Hex(170, 170, 186), Hex(30, 30, 40), Speckled(Linear(0, 0, Hex(120, 120, 136), 40, 40, Hex(84, 84, 100)), 91, 0.2f, 2));
+void DoorFrame(Canvas& c) {
+    Block(c, Hex(170, 170, 186), Hex(30, 30, 40),
+          Speckled(Linear(0, 0, Hex(120, 120, 136), 40, 40, Hex(84, 84, 100)), 91, 0.2f, 2));
     Fill(c, RoundBox(5, 5, 35, 40, 3), Hex(22, 20, 30));
 }
 
-void SealedDoor(Canvas& c, int frame)
-{
+void SealedDoor(Canvas& c, int frame) {
     DoorFrame(c);
     Fill(c, RoundBox(6.5f, 6.5f, 33.5f, 40, 2), Linear(6, 6, Hex(140, 40, 52), 34, 40, Hex(86, 20, 34)));
     Fill(c, RoundBox(19.5f, 6.5f, 20.5f, 40, 0), Hex(40, 8, 18));
@@ -270,8 +259,7 @@ void SealedDoor(Canvas& c, int frame)
     Fill(c, Circle(19, 22, 1), Hex(255, 230, 230, 0.9f));
 }
 
-void OpenedDoor(Canvas& c)
-{
+void OpenedDoor(Canvas& c) {
     DoorFrame(c);
     Fill(c, RoundBox(6.5f, 6.5f, 33.5f, 40, 2), Linear(20, 6, Hex(255, 250, 220), 20, 40, Hex(255, 196, 90)));
     for (int i = 0; i < 3; ++i) {
@@ -282,25 +270,27 @@ void OpenedDoor(Canvas& c)
     Fill(c, RoundBox(30, 6.5f, 33.5f, 40, 1), Hex(110, 30, 44));
 }
 
-void LockedDoor(Canvas& c)
-{
+void LockedDoor(Canvas& c) {
     Shape door = Union(RoundBox(4, 12, 36, 39, 1.5f), Circle(20, 18, 16));
     door = Intersect(door, RoundBox(4, 1, 36, 39, 1.5f));
-    FillOutlined(c, door, [](float x, float y) {
-        float plank = std::fmod(x - 4, 8.0f);
-        Rgba wood = Mix(Hex(170, 104, 52), Hex(126, 72, 34), Noise(x / 3, y / 12, 14, 101));
-        return plank < 0.8f ? Hex(80, 44, 20) : wood;
-    }, Ink(), 1.3f);
+    FillOutlined(
+        c, door,
+        [](float x, float y) {
+            float plank = std::fmod(x - 4, 8.0f);
+            Rgba wood = Mix(Hex(170, 104, 52), Hex(126, 72, 34), Noise(x / 3, y / 12, 14, 101));
+            return plank < 0.8f ? Hex(80, 44, 20) : wood;
+        },
+        Ink(), 1.3f);
     Fill(c, RoundBox(4, 11, 36, 14, 0.5f), Hex(90, 92, 110));
     Fill(c, RoundBox(4, 31, 36, 34, 0.5f), Hex(90, 92, 110));
     Fill(c, Ring(20, 19.5f, 4, 1.3f), Hex(150, 150, 160));
-    FillOutlined(c, RoundBox(14, 20, 26, 30, 2), Linear(14, 20, Hex(255, 226, 110), 26, 30, Hex(200, 140, 30)), Ink(), 1);
+    FillOutlined(c, RoundBox(14, 20, 26, 30, 2), Linear(14, 20, Hex(255, 226, 110), 26, 30, Hex(200, 140, 30)), Ink(),
+                 1);
     Fill(c, Circle(20, 24, 1.6f), Ink());
     Fill(c, Polygon({{19.3f, 24.5f}, {20.7f, 24.5f}, {21.3f, 28}, {18.7f, 28}}), Ink());
 }
 
-void Stairs(Canvas& c)
-{
+void Stairs(Canvas& c) {
     FillOutlined(c, RoundBox(3, 3, 37, 37, 3), Hex(120, 116, 130), Ink(), 1.3f);
     for (int i = 0; i < 5; ++i) {
         float y0 = 7 + i * 5.6f, t = i / 4.0f;
@@ -312,11 +302,8 @@ void Stairs(Canvas& c)
     Fill(c, Polygon({{33, 7}, {26.6f, 35}, {33, 35}}), Hex(60, 56, 72));
 }
 
-void Barricade(Canvas& c)
-{
-    auto wood = [](float x, float y) {
-        return Mix(Hex(186, 122, 62), Hex(130, 80, 38), Noise(x / 2, y / 6, 20, 111));
-    };
+void Barricade(Canvas& c) {
+    auto wood = [](float x, float y) { return Mix(Hex(186, 122, 62), Hex(130, 80, 38), Noise(x / 2, y / 6, 20, 111)); };
     Shape a = Capsule(7, 8, 33, 33, 4.5f), b = Capsule(33, 8, 7, 33, 4.5f);
     FillOutlined(c, RoundBox(3, 17, 37, 25, 1.5f), wood, Ink(), 1.2f);
     FillOutlined(c, a, wood, Ink(), 1.2f);
@@ -327,19 +314,24 @@ void Barricade(Canvas& c)
 
 }  // namespace
 
-void WriteTiles(const std::string& dir)
-{
-    Save(dir, "wall.png", Sheet(3, 1, 40, 40, [](Canvas& c, int i) {
-        if (i == 0) LabWall(c);
-        else if (i == 1) CryptWall(c);
-        else DepthWall(c);
-    }), false);
-    Save(dir, "floor.png", Sheet(4, 1, 40, 40, [](Canvas& c, int i) {
-        if (i == 0) LabFloor(c);
-        else if (i == 1) CryptFloor(c);
-        else if (i == 2) DepthFloor(c);
-        else SeeThroughFloor(c);
-    }), true);
+void WriteTiles(const std::string& dir) {
+    Save(dir, "wall.png",
+         Sheet(3, 1, 40, 40,
+               [](Canvas& c, int i) {
+                   if (i == 0) LabWall(c);
+                   else if (i == 1) CryptWall(c);
+                   else DepthWall(c);
+               }),
+         false);
+    Save(dir, "floor.png",
+         Sheet(4, 1, 40, 40,
+               [](Canvas& c, int i) {
+                   if (i == 0) LabFloor(c);
+                   else if (i == 1) CryptFloor(c);
+                   else if (i == 2) DepthFloor(c);
+                   else SeeThroughFloor(c);
+               }),
+         true);
     Save(dir, "slide.png", Sheet(4, 1, 40, 40, SlipperyFloor), false);
     Save(dir, "bg01.png", Sheet(2, 1, 80, 80, LabBackground), false);
     Save(dir, "bg02.png", Sheet(2, 1, 80, 80, CryptBackground), false);
@@ -351,10 +343,13 @@ void WriteTiles(const std::string& dir)
     Canvas worp1(40, 40);
     StillWarp(worp1);
     Save(dir, "worp1.png", worp1, true);
-    Save(dir, "door0.png", Sheet(3, 1, 40, 40, [](Canvas& c, int i) {
-        if (i < 2) SealedDoor(c, i);
-        else OpenedDoor(c);
-    }), false);
+    Save(dir, "door0.png",
+         Sheet(3, 1, 40, 40,
+               [](Canvas& c, int i) {
+                   if (i < 2) SealedDoor(c, i);
+                   else OpenedDoor(c);
+               }),
+         false);
     Canvas door1(40, 40);
     LockedDoor(door1);
     SaveSprite(dir, "door1.png", door1);

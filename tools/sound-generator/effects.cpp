@@ -1,10 +1,10 @@
 // The sixteen sound effects, each synthesised from oscillators and seeded
 // noise at 44.1 kHz.
-#include "generator.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+
+#include "generator.h"
 
 using namespace synth;
 
@@ -24,8 +24,7 @@ double Decay(double t, double time) { return t < 0 ? 0 : std::exp(-t / time); }
 double Bell(double t, double hz, double decay, const double* ratios, const double* weights, int count) {
     if (t < 0) return 0;
     double v = 0;
-    for (int k = 0; k < count; ++k)
-        v += weights[k] * Sine(hz * ratios[k] * t) * Decay(t, decay / (1.0 + k * 0.6));
+    for (int k = 0; k < count; ++k) v += weights[k] * Sine(hz * ratios[k] * t) * Decay(t, decay / (1.0 + k * 0.6));
     return v * std::min(1.0, t / 0.001);
 }
 
@@ -199,8 +198,7 @@ Buffer Reflex() {
         if (t < 0) return 0.0;
         double hz = t < 0.02 ? Glide(1800, 2300, t / 0.02) : 2300;
         double v = 0;
-        for (int k = 0; k < 3; ++k)
-            v += weights[k] * Sine(hz * ratios[k] * t) * Decay(t, 0.16 / (1 + 1.3 * k));
+        for (int k = 0; k < 3; ++k) v += weights[k] * Sine(hz * ratios[k] * t) * Decay(t, 0.16 / (1 + 1.3 * k));
         return v * std::min(1.0, t / 0.0008);
     };
     return Render(0.45, [&](double t) {
@@ -260,7 +258,9 @@ Buffer Worp() {
         }
         double env = std::min(1.0, t / 0.06) * std::min(1.0, (0.8 - t) / 0.35);
         v *= env * (0.75 + 0.25 * Sine(17 * t));
-        for (const Glint& g : glints) v += 0.15 * Sine(g.hz * (t - g.at)) * (t >= g.at ? Decay(t - g.at, 0.05) * std::min(1.0, (t - g.at) / 0.003) : 0);
+        for (const Glint& g : glints)
+            v += 0.15 * Sine(g.hz * (t - g.at)) *
+                 (t >= g.at ? Decay(t - g.at, 0.05) * std::min(1.0, (t - g.at) / 0.003) : 0);
         return v;
     });
 }
@@ -319,10 +319,11 @@ Buffer Page() {
 struct EffectEntry {
     const char* file;
     Buffer (*make)();
-    double peak; // loudness balance: menu blips sit below hits and blasts
+    double peak;  // loudness balance: menu blips sit below hits and blasts
 };
 
 // In SoundId order.
+// clang-format off
 const EffectEntry kEffects[] = {
     {"push1.wav", Push1, 0.72},       {"push2.wav", Push2, 0.62},      {"push3.wav", Push3, 0.62},
     {"select.wav", Select, 0.5},      {"item_get.wav", ItemGet, 0.8},  {"key_get.wav", KeyGet, 0.7},
@@ -331,8 +332,9 @@ const EffectEntry kEffects[] = {
     {"worp.wav", Worp, 0.75},         {"key.wav", Key, 0.8},           {"door.wav", Door, 0.85},
     {"page.wav", Page, 0.7},
 };
+// clang-format on
 
-} // namespace
+}  // namespace
 
 bool MakeSoundEffects(const std::string& materialDir) {
     bool ok = true;

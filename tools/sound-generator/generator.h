@@ -2,9 +2,9 @@
 // under the material folder (SE/, CV/, BGM/).
 #pragma once
 
-#include "synth.h"
-
 #include <string>
+
+#include "synth.h"
 
 bool MakeSoundEffects(const std::string& materialDir);
 // Needs espeak-ng and sox on the PATH.

@@ -11,11 +11,11 @@
 // byte-identical. Voices need espeak-ng and sox on the PATH; music is encoded
 // with libmp3lame. Commit the files it writes in material/SE, material/CV and
 // material/BGM.
-#include "generator.h"
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "generator.h"
 
 bool WriteOutput(const std::string& path, const synth::Buffer& samples, int sampleRate, int channels) {
     synth::Levels l = synth::Measure(samples, sampleRate, channels);

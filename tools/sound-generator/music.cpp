@@ -4,8 +4,6 @@
 // tails of its last notes and echoes sound over its first bar and the end
 // flows into the start; libmp3lame encodes it with the gapless header that
 // lets the player loop it without a seam.
-#include "generator.h"
-
 #include <lame/lame.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "generator.h"
 
 using namespace synth;
 
@@ -94,8 +94,7 @@ bool ParseLine(const std::string& text, std::vector<Note>& notes, int& steps, co
         if (token == "|") {
             ++bar;
             if (steps != bar * kStepsPerBar) {
-                std::fprintf(stderr, "%s: bar %d holds %d sixteenths\n", file, bar,
-                             steps - (bar - 1) * kStepsPerBar);
+                std::fprintf(stderr, "%s: bar %d holds %d sixteenths\n", file, bar, steps - (bar - 1) * kStepsPerBar);
                 return false;
             }
             continue;
@@ -298,7 +297,8 @@ bool RenderSong(const Song& song, Buffer& out) {
             int length = 1;
             while (within + length < kStepsPerBar && &ChordAt(bars, step + length) == &chord) ++length;
             for (int k = 0; k < 3; ++k) {
-                int midi = 60 + (chord.root + chord.tones[k]) % 12 - (((chord.root + chord.tones[k]) % 12) > 7 ? 12 : 0);
+                int midi =
+                    60 + (chord.root + chord.tones[k]) % 12 - (((chord.root + chord.tones[k]) % 12) > 7 ? 12 : 0);
                 double pan = (k - 1) * 0.6;
                 r.Tone(step, length, midi, 2, 0.3, padEnv, song.padGain, 0.08,
                        [&](size_t f, double v) { r.mix.Add(f, v, pan); });
@@ -387,7 +387,7 @@ bool EncodeMp3(const std::string& path, const Buffer& stereo) {
 
 std::vector<Song> Songs();
 
-} // namespace
+}  // namespace
 
 bool MakeMusic(const std::string& materialDir) {
     bool ok = true;
@@ -419,7 +419,8 @@ std::vector<Song> Songs() {
     std::vector<Song> songs;
 
     // Area 1: light and curious, C major, bouncing bass and a skipping lead.
-    songs.push_back({"area1.mp3", 120,
+    songs.push_back({"area1.mp3",
+                     120,
                      "C Am F G C Em F.G C "
                      "F G Em Am Dm G C.Am F.G",
                      "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4 | A5:4 C6:2 B5:2 A5:4 E5:4 | "
@@ -431,12 +432,25 @@ std::vector<Song> Songs() {
                      "F6:4 E6:2 D6:2 A5:4 D6:4 | D6:2 C6:2 B5:2 A5:2 G5:4 B5:4 | "
                      "C6:4 E6:4 A5:4 C6:4 | A5:4 G5:2 F5:2 G5:4 D5:2 r:2 |",
                      "",
-                     "R.O.F.O.R.O.F.A.", "..0.2.1...0.2.4.",
-                     "k.....k.k.......", "....s.......s...", "h.h.h.h.h.h.h.h.", "....s.......s.ss",
-                     0.25, Adsr{0.005, 0.08, 0.6, 0.08}, 0.12, 0.0, 0.0, 0.07, 0.3, true, 101});
+                     "R.O.F.O.R.O.F.A.",
+                     "..0.2.1...0.2.4.",
+                     "k.....k.k.......",
+                     "....s.......s...",
+                     "h.h.h.h.h.h.h.h.",
+                     "....s.......s.ss",
+                     0.25,
+                     Adsr{0.005, 0.08, 0.6, 0.08},
+                     0.12,
+                     0.0,
+                     0.0,
+                     0.07,
+                     0.3,
+                     true,
+                     101});
 
     // Area 2: tense, D minor, a pulsing bass under held chords.
-    songs.push_back({"area2.mp3", 112,
+    songs.push_back({"area2.mp3",
+                     112,
                      "Dm Dm Bb A Dm Gm Bb.C A "
                      "Gm Dm Bb A Gm Dm Bb.C A7",
                      "D5:6 E5:2 F5:4 E5:4 | D5:4 A4:4 r:4 C5:2 D5:2 | "
@@ -448,9 +462,21 @@ std::vector<Song> Songs() {
                      "D5:4 G5:4 Bb5:4 A5:2 G5:2 | A5:6 F5:2 D5:8 | "
                      "F5:4 D5:4 E5:4 G5:4 | A5:4 G5:2 E5:2 C#5:4 A4:4 |",
                      "",
-                     "R.R.R.R.R.R.F.A.", "2...2...2...2.4.",
-                     "k.......k..k....", "....s.......s...", "h.hhh.hhh.hhh.hh", "....s.....s.ssss",
-                     0.5, Adsr{0.01, 0.2, 0.55, 0.12}, 0.2, 0.25, 0.05, 0.05, 0.25, false, 202});
+                     "R.R.R.R.R.R.F.A.",
+                     "2...2...2...2.4.",
+                     "k.......k..k....",
+                     "....s.......s...",
+                     "h.hhh.hhh.hhh.hh",
+                     "....s.....s.ssss",
+                     0.5,
+                     Adsr{0.01, 0.2, 0.55, 0.12},
+                     0.2,
+                     0.25,
+                     0.05,
+                     0.05,
+                     0.25,
+                     false,
+                     202});
 
     // Area 3: urgent and dark, E minor at a gallop; the second time round the
     // opening theme a low line doubles it.
@@ -469,13 +495,30 @@ std::vector<Song> Songs() {
     std::string a3Silent;
     for (int bar = 0; bar < 16; ++bar) a3Silent += "r:16 | ";
     const std::string a3Low = OctavesShifted(a3LeadA, -1);
-    songs.push_back({"area3.mp3", 160, a3A + a3B + a3A, a3LeadA + a3LeadB + a3LeadA, a3Silent + a3Low,
-                     "RRORRRORRRORRROA", "0121012101210121",
-                     "k...k...k...k...", "....s.......s...", "h.o.h.o.h.o.h.o.", "....s.....ssssss",
-                     0.25, Adsr{0.003, 0.06, 0.65, 0.05}, 0.1, 0.5, 0.0, 0.045, 0.22, true, 303});
+    songs.push_back({"area3.mp3",
+                     160,
+                     a3A + a3B + a3A,
+                     a3LeadA + a3LeadB + a3LeadA,
+                     a3Silent + a3Low,
+                     "RRORRRORRRORRROA",
+                     "0121012101210121",
+                     "k...k...k...k...",
+                     "....s.......s...",
+                     "h.o.h.o.h.o.h.o.",
+                     "....s.....ssssss",
+                     0.25,
+                     Adsr{0.003, 0.06, 0.65, 0.05},
+                     0.1,
+                     0.5,
+                     0.0,
+                     0.045,
+                     0.22,
+                     true,
+                     303});
 
     // Ending: warm and triumphant, G major, broad chords and a singing lead.
-    songs.push_back({"ending.mp3", 100,
+    songs.push_back({"ending.mp3",
+                     100,
                      "G D Em C G C Am.D G "
                      "C D Bm Em C D Am.D G",
                      "D5:4 G5:4 B5:6 A5:2 | A5:4 F#5:4 D5:8 | "
@@ -487,10 +530,22 @@ std::vector<Song> Songs() {
                      "C6:4 E6:4 G6:4 E6:4 | F#6:4 E6:2 D6:2 A5:4 D6:4 | "
                      "C6:4 B5:4 A5:4 F#5:4 | G5:8 r:4 D5:4 |",
                      "",
-                     "R-----F-O-----F-", "0.1.2.4.2.1.2.1.",
-                     "k.......k.k.....", "....s.......s...", "h...h...h...h...", "....s.....s.s.ss",
-                     0.5, Adsr{0.015, 0.25, 0.7, 0.18}, 0.18, 0.15, 0.06, 0.04, 0.32, true, 404});
+                     "R-----F-O-----F-",
+                     "0.1.2.4.2.1.2.1.",
+                     "k.......k.k.....",
+                     "....s.......s...",
+                     "h...h...h...h...",
+                     "....s.....s.s.ss",
+                     0.5,
+                     Adsr{0.015, 0.25, 0.7, 0.18},
+                     0.18,
+                     0.15,
+                     0.06,
+                     0.04,
+                     0.32,
+                     true,
+                     404});
     return songs;
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ void PutLe32(std::FILE* f, uint32_t v) {
     PutLe16(f, v >> 16);
 }
 
-} // namespace
+}  // namespace
 
 double Pulse(double phase, double phaseStep, double duty) {
     phase = Wrap(phase);
@@ -156,7 +156,7 @@ bool WriteWav(const std::string& path, const Buffer& samples, int sampleRate, in
     PutLe32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
     PutLe32(f, 16);
-    PutLe16(f, 1); // PCM
+    PutLe16(f, 1);  // PCM
     PutLe16(f, uint16_t(channels));
     PutLe32(f, uint32_t(sampleRate));
     PutLe32(f, uint32_t(sampleRate * channels * 2));
@@ -172,4 +172,4 @@ bool WriteWav(const std::string& path, const Buffer& samples, int sampleRate, in
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace synth
+}  // namespace synth

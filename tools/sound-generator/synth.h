@@ -22,7 +22,7 @@ struct Noise {
         state ^= state << 17;
         return state;
     }
-    double Uniform() { return (Next() >> 11) * (1.0 / 9007199254740992.0); } // [0, 1)
+    double Uniform() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
     double White() { return Uniform() * 2.0 - 1.0; }                          // [-1, 1)
 };
 
@@ -66,4 +66,4 @@ Levels Measure(const Buffer& samples, int sampleRate, int channels);
 // Writes a canonical 44-byte-header PCM WAV (interleaved when channels is 2).
 bool WriteWav(const std::string& path, const Buffer& samples, int sampleRate, int channels);
 
-} // namespace synth
+}  // namespace synth

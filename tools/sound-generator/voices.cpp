@@ -1,14 +1,14 @@
 // The ten voices: espeak-ng speaks each line, sox colours it (pitch, drive,
 // tremolo, echo, reverb) and a tape-speed warble in code gives the cartoon
 // wobble, so they sound like game characters rather than a screen reader.
-#include "generator.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "generator.h"
 
 using namespace synth;
 
@@ -53,8 +53,7 @@ bool Speak(const Take& take, Buffer& out) {
     std::snprintf(command, sizeof command,
                   "espeak-ng -v %s -p %d -s %d -w %s \"%s\" && "
                   "sox -R -D %s -t raw -e floating-point -b 32 -c 1 -r %d %s gain -12 %s",
-                  take.voice, take.pitch, take.speed, in.c_str(), take.text, in.c_str(), kRate, raw.c_str(),
-                  take.sox);
+                  take.voice, take.pitch, take.speed, in.c_str(), take.text, in.c_str(), kRate, raw.c_str(), take.sox);
     if (std::system(command) != 0) {
         std::fprintf(stderr, "failed: %s\n", command);
         return false;
@@ -79,8 +78,8 @@ Buffer Warble(const Buffer& in, const Take& take) {
         size_t i = size_t(pos);
         double frac = pos - i;
         out.push_back(float(in[i] * (1 - frac) + in[i + 1] * frac));
-        double semitones = Lerp(take.bendFrom, take.bendTo, t / length) +
-                           take.warbleSemitones * std::sin(2 * kPi * take.warbleHz * t);
+        double semitones =
+            Lerp(take.bendFrom, take.bendTo, t / length) + take.warbleSemitones * std::sin(2 * kPi * take.warbleHz * t);
         pos += std::pow(2.0, semitones / 12.0);
     }
     return out;
@@ -91,7 +90,8 @@ std::vector<VoiceEntry> Voices() {
     return {
         // The maker's name, said warmly for the logo, doubled by a chorus.
         {"morivane.wav",
-         {{"en-us+m3", 48, 140, "Morivane!", "pitch 120 chorus 0.7 0.9 45 0.35 0.25 2 -s treble 2 pad 0 0.5 reverb 40 50 70"}},
+         {{"en-us+m3", 48, 140, "Morivane!",
+           "pitch 120 chorus 0.7 0.9 45 0.35 0.25 2 -s treble 2 pad 0 0.5 reverb 40 50 70"}},
          0.85},
         // Slime: a low gloop that wobbles like jelly.
         {"enemy00.wav",
@@ -99,27 +99,30 @@ std::vector<VoiceEntry> Voices() {
          0.85},
         // Test tube: a high glassy squeal with a ringing comb.
         {"enemy01.wav",
-         {{"en+f2", 80, 170, "[[pj'i::u:]]", "pitch 700 highpass 300 echo 0.8 0.8 7 0.5 pad 0 0.2 reverb 20", 0, 0, 2, -3}},
+         {{"en+f2", 80, 170, "[[pj'i::u:]]", "pitch 700 highpass 300 echo 0.8 0.8 7 0.5 pad 0 0.2 reverb 20", 0, 0, 2,
+           -3}},
          0.8},
         // Pool of blood: a deep bubbling gurgle.
         {"enemy02.wav",
-         {{"en+croak", 15, 90, "[[gw'0:::@]]", "pitch -700 overdrive 12 tremolo 24 60 lowpass 1800 pad 0 0.3 reverb 45"}},
+         {{"en+croak", 15, 90, "[[gw'0:::@]]",
+           "pitch -700 overdrive 12 tremolo 24 60 lowpass 1800 pad 0 0.3 reverb 45"}},
          0.85},
         // Chaser: a sharp angry shout.
         {"enemy03.wav",
-         {{"en+m7", 50, 190, "[[gj'a::]]", "pitch -100 overdrive 18 highpass 160 treble 4 pad 0 0.2 reverb 15", 0, 0, 1, -2}},
+         {{"en+m7", 50, 190, "[[gj'a::]]", "pitch -100 overdrive 18 highpass 160 treble 4 pad 0 0.2 reverb 15", 0, 0, 1,
+           -2}},
          0.85},
         // Bouncer: a springy boing.
-        {"enemy04.wav",
-         {{"en+m4", 70, 120, "[[b'OI::N]]", "pitch 400 pad 0 0.2 reverb 15", 13, 2.2}},
-         0.8},
+        {"enemy04.wav", {{"en+m4", 70, 120, "[[b'OI::N]]", "pitch 400 pad 0 0.2 reverb 15", 13, 2.2}}, 0.8},
         // Homer, which drifts through walls: a ghostly falling moan.
         {"enemy05.wav",
-         {{"en+f5", 55, 80, "[[h'u::::]]", "pitch 300 phaser 0.8 0.74 3 0.4 0.5 -t pad 0 0.5 reverb 85 50 100", 5, 0.5, 1, -6}},
+         {{"en+f5", 55, 80, "[[h'u::::]]", "pitch 300 phaser 0.8 0.74 3 0.4 0.5 -t pad 0 0.5 reverb 85 50 100", 5, 0.5,
+           1, -6}},
          0.8},
         // Fireball shooter: a deep roar with a cavern echo.
         {"enemy06.wav",
-         {{"en+m2", 20, 130, "[[gr'A::@]]", "pitch -500 overdrive 22 bass 4 echo 0.8 0.7 110 0.35 pad 0 0.3", 0, 0, 0, -2}},
+         {{"en+m2", 20, 130, "[[gr'A::@]]", "pitch -500 overdrive 22 bass 4 echo 0.8 0.7 110 0.35 pad 0 0.3", 0, 0, 0,
+           -2}},
          0.85},
         // The player, hit: a short young yelp.
         {"player.wav",
@@ -136,7 +139,7 @@ std::vector<VoiceEntry> Voices() {
     };
 }
 
-} // namespace
+}  // namespace
 
 bool MakeVoices(const std::string& materialDir) {
     bool ok = true;

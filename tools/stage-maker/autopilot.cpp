@@ -121,7 +121,8 @@ bool Bind() {
             b.x = 40.0 * s.col;
             b.y = 40.0 * s.row;
         } else {
-            if (!o || o->x != 40.0 * s.col || o->y != 40.0 * s.row) return p.Fail("the object list does not match the source"), false;
+            if (!o || o->x != 40.0 * s.col || o->y != 40.0 * s.row)
+                return p.Fail("the object list does not match the source"), false;
             b.record = o;
             b.kind = o->kind;
             b.x = o->x;
@@ -456,8 +457,7 @@ int Decide() {
         return 0;
     }
     switch (currentScene) {
-    case SCENE_TITLE_MENU:
-        return p.lastKeys & K_Z ? 0 : K_Z;
+    case SCENE_TITLE_MENU: return p.lastKeys & K_Z ? 0 : K_Z;
     case SCENE_STAGE_INTRO:
     case SCENE_PLAY:
     case SCENE_SEAL_BROKEN:
@@ -481,9 +481,7 @@ int Decide() {
             return K_Z;
         }
         return 0;
-    case SCENE_GAME_OVER:
-        p.Fail("the player was hit");
-        return 0;
+    case SCENE_GAME_OVER: p.Fail("the player was hit"); return 0;
     case SCENE_ENDING:
         if (p.startStage > 0) {
             p.Fail("the ending in a one-stage run");
@@ -491,8 +489,7 @@ int Decide() {
         }
         p.endingSeenAt = p.presented;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -534,7 +531,8 @@ void TitleMenuStartingAtStage() {
 
 std::string KeyNames(int keys) {
     std::string out;
-    const std::pair<int, const char*> names[] = {{K_UP, "up"}, {K_DOWN, "down"}, {K_LEFT, "left"}, {K_RIGHT, "right"}, {K_Z, "z"}};
+    const std::pair<int, const char*> names[] = {
+        {K_UP, "up"}, {K_DOWN, "down"}, {K_LEFT, "left"}, {K_RIGHT, "right"}, {K_Z, "z"}};
     for (auto [bit, name] : names)
         if (keys & bit) out += out.empty() ? name : std::string(" ") + name;
     return out.empty() ? "none" : out;
@@ -542,7 +540,8 @@ std::string KeyNames(int keys) {
 
 }  // namespace
 
-ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int stageWanted, bool verbose) {
+ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int stageWanted,
+                        bool verbose) {
     Pilot p;
     p.stages.assign(13, nullptr);
     for (const StageSource& s : stages) p.stages[s.number] = &s;

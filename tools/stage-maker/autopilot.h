@@ -9,13 +9,14 @@
 #include "stage_source.h"
 
 struct ProofResult {
-    bool cleared = false;     // stood on the stage-clear screen (or in the ending)
-    int frames = 0;           // frames the script runs for
-    int endingFrame = -1;     // the whole game: the first frame of the ending
-    std::string script;       // "<frame> <keys>" lines
-    std::string failure;      // what went wrong, when not cleared
+    bool cleared = false;  // stood on the stage-clear screen (or in the ending)
+    int frames = 0;        // frames the script runs for
+    int endingFrame = -1;  // the whole game: the first frame of the ending
+    std::string script;    // "<frame> <keys>" lines
+    std::string failure;   // what went wrong, when not cleared
 };
 
 // One stage from the title menu, as `kelvara-run --stage N` starts it; or,
 // with startStage 0, the whole game from stage 1 into the ending.
-ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int startStage, bool verbose);
+ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int startStage,
+                        bool verbose);

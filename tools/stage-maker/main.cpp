@@ -88,19 +88,21 @@ int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int s
     ProofResult r = PlayThrough(root.string(), stages, stage, verbose);
     std::string head;
     if (stage == 0) {
-        head = "# The whole game played through by the autopilot (tools/stage-maker): run\n"
-               "# from the repository root with\n"
-               "#   kelvara-run --dir . --script tests/stages/whole-game.txt --frames " +
-               std::to_string(r.frames) +
-               "\n# it plays the opening, starts from the title menu, clears all twelve\n"
-               "# stages, is in the ending (scene 12) at frame " + std::to_string(r.endingFrame) +
-               " and presses nothing more.\n";
+        head =
+            "# The whole game played through by the autopilot (tools/stage-maker): run\n"
+            "# from the repository root with\n"
+            "#   kelvara-run --dir . --script tests/stages/whole-game.txt --frames " +
+            std::to_string(r.frames) +
+            "\n# it plays the opening, starts from the title menu, clears all twelve\n"
+            "# stages, is in the ending (scene 12) at frame " +
+            std::to_string(r.endingFrame) + " and presses nothing more.\n";
     } else {
         head = "# Stage " + std::to_string(stage) +
                " played through by the autopilot (tools/stage-maker): run from\n"
                "# the repository root with\n"
-               "#   kelvara-run --dir . --stage " + std::to_string(stage) + " --script tests/stages/" + ScriptName(stage) +
-               " --frames " + std::to_string(r.frames) +
+               "#   kelvara-run --dir . --stage " +
+               std::to_string(stage) + " --script tests/stages/" + ScriptName(stage) + " --frames " +
+               std::to_string(r.frames) +
                "\n# it plays the opening, starts from the title menu, clears the stage and\n"
                "# ends on the stage-clear screen (scene 10).\n";
     }

@@ -104,7 +104,8 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
         if (IsEnemyKeyword(o.keyword)) ++enemies;
         if (o.key) ++keys;
         if (o.key && !IsEnemyKeyword(o.keyword)) fault(std::string("only enemies carry keys: ") + o.marker);
-        if (o.col < 1 || o.row < 1 || o.col > FIELD - 2 || o.row > FIELD - 2) fault(std::string("object outside the field: ") + o.marker);
+        if (o.col < 1 || o.row < 1 || o.col > FIELD - 2 || o.row > FIELD - 2)
+            fault(std::string("object outside the field: ") + o.marker);
     }
     if (count["PLAYER"] != 1) fault("one player");
     if (count["DOOR0"] != 1) fault("one sealed exit");
@@ -148,7 +149,8 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
         if (s.obstacle[o.warpRow][o.warpCol] != 0 || IsArrow(s.tile[o.warpRow][o.warpCol]))
             fault(std::string("warp onto no free floor: ") + o.marker);
         for (auto [c, r] : warpCells)
-            if (std::hypot(40.0 * (c - o.warpCol), 40.0 * (r - o.warpRow)) < 20) fault(std::string("warp lands on a warp: ") + o.marker);
+            if (std::hypot(40.0 * (c - o.warpCol), 40.0 * (r - o.warpRow)) < 20)
+                fault(std::string("warp lands on a warp: ") + o.marker);
     }
 
     // The stairs only behind the sealed door; everything to take within reach.
@@ -175,7 +177,8 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
     if (s.number == 12) {
         if (enemies < 8) fault("stage 12 holds at least eight enemies");
         for (int r : {15, 19}) {
-            if (s.obstacle[r][16] != 0 || s.tile[r][16] != 0) fault("stage 12 keeps 16," + std::to_string(r) + " free floor");
+            if (s.obstacle[r][16] != 0 || s.tile[r][16] != 0)
+                fault("stage 12 keeps 16," + std::to_string(r) + " free floor");
             for (const SourceObject& o : s.objects)
                 if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
         }

@@ -13,6 +13,7 @@ struct Legend {
     int tile;
     int obstacle;
 };
+// clang-format off
 constexpr Legend legend[] = {
     {' ', 7, 1},  // the void between rooms: nothing drawn, the background shows
     {'#', 1, 1},  // wall
@@ -20,6 +21,7 @@ constexpr Legend legend[] = {
     {'=', 2, 0},  // see-through floor, a bridge over the void
     {'>', 3, 0},  {'<', 4, 0}, {'^', 5, 0}, {'v', 6, 0},  // slippery floor by its arrow
 };
+// clang-format on
 
 const Legend* FindLegend(char c) {
     for (const Legend& l : legend)
@@ -27,11 +29,13 @@ const Legend* FindLegend(char c) {
     return nullptr;
 }
 
+// clang-format off
 const char* const keywords[] = {
     "STAIRS", "WORP0", "WORP1", "DOOR0", "DOOR1", "ITEM00", "ITEM01", "ITEM02", "ITEM03",
     "ITEM04", "ITEM05", "ITEM06", "ITEM08", "ENEMY00", "ENEMY01", "ENEMY02", "ENEMY03",
     "ENEMY04", "ENEMY05", "ENEMY06", "BARRICADE", "PLAYER", "SPOT",
 };
+// clang-format on
 
 bool KnownKeyword(const std::string& word) {
     for (const char* k : keywords)
@@ -39,9 +43,7 @@ bool KnownKeyword(const std::string& word) {
     return false;
 }
 
-bool Blocks(const std::string& keyword) {
-    return keyword == "DOOR0" || keyword == "DOOR1" || keyword == "BARRICADE";
-}
+bool Blocks(const std::string& keyword) { return keyword == "DOOR0" || keyword == "DOOR1" || keyword == "BARRICADE"; }
 
 bool ParseInt(const std::string& text, int& value) {
     try {
@@ -73,7 +75,8 @@ bool ParseObject(const std::string& line, SourceObject& o, std::string& why) {
         else if (word.rfind("to=", 0) == 0 && value.size() == 1) o.warpTo = value[0];
         else if (word.rfind("sense=", 0) == 0 && ParseInt(value, o.sense)) continue;
         else if (word.rfind("fire=", 0) == 0 && ParseInt(value, o.fire)) continue;
-        else if (word.rfind("on=", 0) == 0 && value.size() == 1 && FindLegend(value[0]) && FindLegend(value[0])->obstacle == 0)
+        else if (word.rfind("on=", 0) == 0 && value.size() == 1 && FindLegend(value[0]) &&
+                 FindLegend(value[0])->obstacle == 0)
             o.tileUnder = FindLegend(value[0])->tile;
         else return why = "unknown option " + word, false;
     }
@@ -158,7 +161,10 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
             int row = offsetRow + static_cast<int>(i), col = offsetCol + static_cast<int>(j);
             char c = mapRows[i][j];
             if (row < 1 || row > FIELD - 2 || col < 1 || col > FIELD - 2) {
-                if (c != ' ') return error = path + ": map reaches the outer ring at " + std::to_string(col) + "," + std::to_string(row), false;
+                if (c != ' ')
+                    return error = path + ": map reaches the outer ring at " + std::to_string(col) + "," +
+                                   std::to_string(row),
+                           false;
                 continue;
             }
             if (const Legend* l = FindLegend(c)) {
@@ -182,13 +188,15 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
                 o.col = at.first;
                 o.row = at.second;
             }
-        if (found != 1) return fail(std::string("marker ") + o.marker + " is on the map " + std::to_string(found) + " times");
+        if (found != 1)
+            return fail(std::string("marker ") + o.marker + " is on the map " + std::to_string(found) + " times");
         stage.tile[o.row][o.col] = o.tileUnder;
         stage.obstacle[o.row][o.col] = Blocks(o.keyword) ? 1 : 0;
         stage.objects.push_back(o);
     }
     for (const auto& [c, at] : markers)
-        if (!stage.Find(c)) return error = path + std::string(": map character '") + c + "' is neither legend nor object", false;
+        if (!stage.Find(c))
+            return error = path + std::string(": map character '") + c + "' is neither legend nor object", false;
     for (SourceObject& o : stage.objects) {
         if (!o.warpTo) continue;
         const SourceObject* to = stage.Find(o.warpTo);

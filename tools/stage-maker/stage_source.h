@@ -10,14 +10,14 @@ constexpr int FIELD = 64;
 
 struct SourceObject {
     char marker = 0;
-    std::string keyword;   // the object file's kind keyword, or "SPOT" for a named cell
+    std::string keyword;  // the object file's kind keyword, or "SPOT" for a named cell
     int col = 0, row = 0;
     std::string vector = "VECTOR0";
     bool key = false;
-    char warpTo = 0;       // marker of the warp's destination cell
+    char warpTo = 0;  // marker of the warp's destination cell
     int warpCol = 0, warpRow = 0;
     int sense = 0, fire = 0;
-    int tileUnder = 0;     // the tile code drawn under the object
+    int tileUnder = 0;  // the tile code drawn under the object
 };
 
 struct PlanStep {
