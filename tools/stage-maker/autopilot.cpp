@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,12 @@ constexpr uint64_t RUNNER_SEED = 20240601;  // kelvara-run's default seed
 constexpr int CLEAR_HOLD = 90;              // frames the clear screen or the ending stands at the end
 constexpr int STEP_LIMIT = 3000;            // frames one plan step may take
 constexpr int CLEAR_PRESS_DELAY = 40;       // whole game: frames of the clear screen before Z
+constexpr int KEY_HOLD = 4;                 // frames a person holds the direction keys at the least
+constexpr int WRONG_HOLD = 60;              // frames a wrong move's run stands after its last step
+constexpr double NEAR = 80;                 // px: an enemy this near is a threat
 
 enum KeyBit { K_UP = 1, K_DOWN = 2, K_LEFT = 4, K_RIGHT = 8, K_Z = 16 };
+constexpr int DIRECTION_KEYS = K_UP | K_DOWN | K_LEFT | K_RIGHT;
 
 struct Cell {
     int c = -1, r = -1;
@@ -61,6 +66,23 @@ struct Pilot {
     std::vector<const StageSource*> stages;  // by number, 1..12
     int startStage = 0;
     bool verbose = false;
+    const WrongMove* wrongMove = nullptr;  // played in place of the start stage's plan
+    int planDoneAt = -1;                   // a wrong move: the frame its last step was done
+
+    // A person's pace: the direction keys change at most every KEY_HOLD frames.
+    int heldDirections = 0;
+    int heldSince = 0;
+    // A line-up across the way in progress: the axis (1 x, 2 y) and the coordinate to reach.
+    int alignAxis = 0;
+    double alignTo = 0;
+
+    StageFigures figures;
+    int lastEventAt = -1;
+    int lastWeapon = -1, lastShoes = -1, lastEnemies = 0, lastDoors = 0;
+    bool lastKey = false;
+    double lastX = 0, lastY = 0;
+    int lastSlide = 0;
+    std::vector<const GameObject*> nearEnemies;
 
     std::vector<int> keysByFrame = std::vector<int>(2, 0);
     int presented = 0;
@@ -91,6 +113,8 @@ struct Pilot {
 };
 
 Pilot* pilot = nullptr;
+
+void Quiet(int frame);
 
 // ---- The live stage -------------------------------------------------------------
 
@@ -182,10 +206,11 @@ void BuildField(Field& f, const GameObject* target, char takeMarker) {
             Cell at{static_cast<int>(o->x / 40), static_cast<int>(o->y / 40)};
             if (wouldTake && Inside(at)) f.avoid[at.r][at.c] = true;
         }
-        if (IsEnemy(o->kind) && o != target && Dangerous(o)) {
-            double fast = o->kind == ENEMY00 ? 8 : o->kind == ENEMY01 ? 16 : 40;
-            MarkAround(f, o->x, o->y, 25 + 40 + fast);
-        }
+        // Out of touch (25 px) with room for the frames a person needs to
+        // turn away (KEY_HOLD and one more, both moving), and a cell's
+        // width of slack for passing between two cell corners.
+        if (IsEnemy(o->kind) && o != target && Dangerous(o))
+            MarkAround(f, o->x, o->y, 35 + (KEY_HOLD + 1) * (5 + o->speed));
         if (o->kind == FIREBALL && !HoldsKind(ITEM06)) {
             double speed = std::hypot(o->vx, o->vy);
             for (double t = 0; t <= o->fireRange + 8 && speed > 0; t += 8)
@@ -284,10 +309,51 @@ void Predict(double& x, double& y) {
     y = ny;
 }
 
+int KeyToward(bool horizontal, double from, double to) {
+    if (horizontal) return from < to ? K_RIGHT : K_LEFT;
+    return from < to ? K_DOWN : K_UP;
+}
+
+// The key that lines the player up with a cell on one axis by a move a
+// person makes: at least KEY_HOLD frames (20 px) long, so an offset under
+// 20 px is made up by going on to the next cell instead. Both cells are
+// free, as the player overlaps them both.
+int LineUp(bool horizontal, double pos, int cell) {
+    Pilot& p = *pilot;
+    const int axis = horizontal ? 1 : 2;
+    if (p.alignAxis == axis && pos != p.alignTo && std::abs(pos - p.alignTo) < 40)
+        return KeyToward(horizontal, pos, p.alignTo);
+    p.alignAxis = 0;
+    const double nearest = 40.0 * cell, off = pos - nearest;
+    if (off == 0) return 0;
+    // Already walking that way, the nearest line is fine once the key will
+    // have been held long enough by the time it is reached.
+    const bool goingThere = p.heldDirections == KeyToward(horizontal, pos, nearest);
+    const double framesHeld = p.presented - p.heldSince + std::abs(off) / 5;
+    p.alignAxis = axis;
+    p.alignTo = std::abs(off) >= 5 * KEY_HOLD || (goingThere && framesHeld >= KEY_HOLD)
+                    ? nearest
+                    : nearest + (off > 0 ? 40 : -40);
+    return KeyToward(horizontal, pos, p.alignTo);
+}
+
+// The rest of a line-up in progress, or 0 when there is none or it is done.
+int FinishLineUp(double x, double y) {
+    Pilot& p = *pilot;
+    if (p.alignAxis == 0) return 0;
+    const bool horizontal = p.alignAxis == 1;
+    const double pos = horizontal ? x : y;
+    if (pos == p.alignTo || std::abs(pos - p.alignTo) >= 40) {
+        p.alignAxis = 0;
+        return 0;
+    }
+    return KeyToward(horizontal, pos, p.alignTo);
+}
+
 // The key toward the corner of cell a along the axis that is off.
 int TowardCorner(double x, double y, Cell a) {
-    if (x != 40.0 * a.c) return x < 40.0 * a.c ? K_RIGHT : K_LEFT;
-    if (y != 40.0 * a.r) return y < 40.0 * a.r ? K_DOWN : K_UP;
+    if (x != 40.0 * a.c) return LineUp(true, x, a.c);
+    if (y != 40.0 * a.r) return LineUp(false, y, a.r);
     return 0;
 }
 
@@ -324,8 +390,8 @@ int Drive(Cell goal, bool& arrived, const GameObject* target = nullptr, char tak
     int dc, dr;
     StepOf(route.firstKey, dc, dr);
     // Line up across the way first, then go.
-    if (dc != 0 && y != 40.0 * a.r) return y < 40.0 * a.r ? K_DOWN : K_UP;
-    if (dr != 0 && x != 40.0 * a.c) return x < 40.0 * a.c ? K_RIGHT : K_LEFT;
+    if (dc != 0 && y != 40.0 * a.r) return LineUp(false, y, a.r);
+    if (dr != 0 && x != 40.0 * a.c) return LineUp(true, x, a.c);
     return route.firstKey;
 }
 
@@ -374,7 +440,9 @@ int RunStep(const PlanStep& s) {
         double x, y;
         Predict(x, y);
         Cell a = CentreCell(x, y), goal = CentreCell(e->x, e->y);
-        if (std::abs(a.c - goal.c) + std::abs(a.r - goal.r) <= 1) {
+        // Close by, straight at it along the longer way, whatever the grid.
+        if (std::abs(a.c - goal.c) + std::abs(a.r - goal.r) <= 1 || std::hypot(e->x - x, e->y - y) < 80) {
+            p.alignAxis = 0;
             double dx = e->x - x, dy = e->y - y;
             if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? K_RIGHT : K_LEFT;
             return dy > 0 ? K_DOWN : K_UP;
@@ -421,18 +489,47 @@ int RunStep(const PlanStep& s) {
     return 0;
 }
 
+// The end of a wrong move that should lose the stage: the loss it names
+// must be there, with the player still standing in the stage.
+void JudgeWrongMove() {
+    Pilot& p = *pilot;
+    const WrongMove& move = *p.wrongMove;
+    if (move.expect == "clear") return p.Fail("the wrong move's plan ended before the stairs");
+    auto present = [](int kind) {
+        for (GameObject* o = objectListHead; o; o = o->next)
+            if (o->kind == kind) return true;
+        return false;
+    };
+    if (move.expect == "no-shoes") {
+        if (present(ITEM08)) return p.Fail("stone shoes are left");
+    } else {
+        Bound* enemy = Find(move.enemy);
+        if (!enemy || !IsEnemy(enemy->kind)) return p.Fail("no such enemy");
+        if (enemy->record->state != STATE_ACTIVE) return p.Fail("the enemy left unbeatable has fallen");
+        if (present(enemy->kind - ENEMY00 + ITEM00)) return p.Fail("its weapon is still there");
+    }
+    p.cleared = true;
+    p.finished = true;
+}
+
 int Steer() {
     Pilot& p = *pilot;
     if (playerObject != p.boundPlayer || currentStage != p.boundStage) {
         if (!Bind()) return 0;
     }
     if (playerObject->state != STATE_ACTIVE) return 0;
-    for (int guard = 0; guard < 32 && p.step < p.stage->plan.size(); ++guard) {
+    const std::vector<PlanStep>& plan = p.wrongMove && currentStage == p.startStage ? p.wrongMove->plan : p.stage->plan;
+    if (p.wrongMove && p.step >= plan.size()) {
+        if (p.planDoneAt < 0) p.planDoneAt = p.presented;
+        if (p.presented - p.planDoneAt >= WRONG_HOLD) JudgeWrongMove();
+        return 0;
+    }
+    for (int guard = 0; guard < 32 && p.step < plan.size(); ++guard) {
         if (p.presented - p.stepStart > STEP_LIMIT) {
             p.Fail("the step takes too long");
             return 0;
         }
-        int keys = RunStep(p.stage->plan[p.step]);
+        int keys = RunStep(plan[p.step]);
         if (p.finished) return 0;
         if (keys >= 0) return keys;
         if (p.verbose)
@@ -440,6 +537,7 @@ int Steer() {
                          playerObject->y);
         ++p.step;
         p.stepStart = p.presented;
+        p.alignAxis = 0;
     }
     return 0;
 }
@@ -465,8 +563,16 @@ int Decide() {
         p.zSentOnClear = false;
         return Steer();
     case SCENE_STAGE_CLEAR:
+        if (p.wrongMove && p.wrongMove->expect != "clear") {
+            p.Fail("the stage was cleared, but the wrong move should lose it");
+            return 0;
+        }
         if (p.clearSeenAt < 0) {
             p.clearSeenAt = p.presented;
+            if (p.figures.clearFrame < 0 && currentStage == p.startStage) {
+                p.figures.clearFrame = p.presented;
+                Quiet(p.presented);
+            }
             if (p.verbose) std::fprintf(stderr, "stage %d cleared at frame %d\n", currentStage, p.presented);
         }
         if (p.startStage > 0) {
@@ -493,6 +599,61 @@ int Decide() {
     }
 }
 
+// ---- Figures --------------------------------------------------------------------
+
+void Quiet(int frame) {
+    Pilot& p = *pilot;
+    p.figures.longestQuiet = std::max(p.figures.longestQuiet, frame - p.lastEventAt);
+    p.lastEventAt = frame;
+}
+
+// One frame of a one-stage run: what happened in it, for the figures.
+void Watch() {
+    Pilot& p = *pilot;
+    const GameObject* pl = playerObject;
+    int doors = 0;
+    for (GameObject* o = objectListHead; o; o = o->next) doors += o->kind == DOOR1;
+    if (p.figures.startFrame < 0) {
+        p.figures.startFrame = p.presented - 1;  // the load's pass is not presented
+        p.lastEventAt = p.figures.startFrame;
+        p.lastWeapon = pl->weaponCode;
+        p.lastShoes = pl->shoesCode;
+        p.lastKey = pl->hasKey;
+        p.lastEnemies = enemiesLeft;
+        p.lastDoors = doors;
+        p.lastX = pl->x;
+        p.lastY = pl->y;
+        p.lastSlide = pl->slide;
+    }
+    bool event = false;
+    event |= pl->weaponCode != -1 && p.lastWeapon == -1;
+    event |= pl->shoesCode != -1 && p.lastShoes == -1;
+    event |= pl->hasKey && !p.lastKey;
+    event |= enemiesLeft < p.lastEnemies || doors < p.lastDoors;
+    event |= pl->state == STATE_ACTIVE && std::hypot(pl->x - p.lastX, pl->y - p.lastY) > 20;  // a warp
+    event |= pl->slide >= 3 && p.lastSlide < 3;                                               // onto the arrows
+    std::vector<const GameObject*> near;
+    for (GameObject* o = objectListHead; o; o = o->next) {
+        const double d = std::hypot(o->x - pl->x, o->y - pl->y);
+        if (d > NEAR) continue;
+        if (o->kind == FIREBALL && !HoldsKind(ITEM06)) event = true;
+        if (!IsEnemy(o->kind) || o->state != STATE_ACTIVE || o->kind == pl->weaponCode + 14) continue;
+        event = true;
+        near.push_back(o);
+        if (std::find(p.nearEnemies.begin(), p.nearEnemies.end(), o) == p.nearEnemies.end()) ++p.figures.threats;
+    }
+    p.nearEnemies = near;
+    if (event) Quiet(p.presented);
+    p.lastWeapon = pl->weaponCode;
+    p.lastShoes = pl->shoesCode;
+    p.lastKey = pl->hasKey;
+    p.lastEnemies = enemiesLeft;
+    p.lastDoors = doors;
+    p.lastX = pl->x;
+    p.lastY = pl->y;
+    p.lastSlide = pl->slide;
+}
+
 void SetKeys(int keys) {
     unsigned char table[256] = {};
     if (keys & K_UP) table[SCAN_UP] = 1;
@@ -507,7 +668,18 @@ void SetKeys(int keys) {
 bool OnFramePresented(int presentedFrames, void*) {
     Pilot& p = *pilot;
     p.presented = presentedFrames;
+    if (p.startStage > 0 && currentStage == p.startStage && playerObject &&
+        (currentScene == SCENE_STAGE_INTRO || currentScene == SCENE_PLAY || currentScene == SCENE_SEAL_BROKEN))
+        Watch();
     int keys = Decide();
+    if ((keys & DIRECTION_KEYS) != p.heldDirections) {
+        if (p.presented - p.heldSince < KEY_HOLD) {
+            keys = (keys & ~DIRECTION_KEYS) | p.heldDirections;
+        } else {
+            p.heldDirections = keys & DIRECTION_KEYS;
+            p.heldSince = p.presented;
+        }
+    }
     p.keysByFrame.push_back(keys);  // the keys of frame presentedFrames + 1
     p.lastKeys = keys;
     SetKeys(keys);
@@ -541,8 +713,9 @@ std::string KeyNames(int keys) {
 }  // namespace
 
 ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int stageWanted,
-                        bool verbose) {
+                        bool verbose, const WrongMove* wrong) {
     Pilot p;
+    p.wrongMove = wrong;
     p.stages.assign(13, nullptr);
     for (const StageSource& s : stages) p.stages[s.number] = &s;
     p.startStage = stageWanted;
@@ -573,12 +746,18 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
     if (!p.cleared && result.failure.empty()) result.failure = "the game ended before the stage was cleared";
     result.frames = p.presented;
     result.endingFrame = p.endingSeenAt;
-    int previous = -1;
+    int previous = -1, directionsChangedAt = -1;
     for (int f = 1; f < static_cast<int>(p.keysByFrame.size()) && f <= p.presented; ++f) {
+        if (previous >= 0 && (p.keysByFrame[f] & DIRECTION_KEYS) != (previous & DIRECTION_KEYS)) {
+            if (directionsChangedAt >= 0)
+                p.figures.closestKeyChange = std::min(p.figures.closestKeyChange, f - directionsChangedAt);
+            directionsChangedAt = f;
+        }
         if (p.keysByFrame[f] == previous) continue;
         previous = p.keysByFrame[f];
         result.script += std::to_string(f) + " " + KeyNames(previous) + "\n";
     }
+    result.figures = p.figures;
     pilot = nullptr;
     return result;
 }

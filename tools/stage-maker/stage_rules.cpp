@@ -94,6 +94,37 @@ std::set<std::pair<int, int>> Reach(const StageSource& s, const std::set<char>& 
 
 }  // namespace
 
+int MinimumEnemies(int stage) {
+    // clang-format off
+    static const int wanted[13] = {0, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 12};
+    // clang-format on
+    return stage >= 1 && stage <= 12 ? wanted[stage] : 0;
+}
+
+int OpenCells(const StageSource& s) {
+    int open = 0;
+    for (int r = 0; r < FIELD; ++r)
+        for (int c = 0; c < FIELD; ++c) open += s.obstacle[r][c] == 0;
+    return open;
+}
+
+std::vector<std::string> CheckGameRules(const std::vector<StageSource>& stages) {
+    std::vector<std::string> faults;
+    // Every kind of enemy is met in at least three stages.
+    for (int k = 0; k <= 6; ++k) {
+        const std::string enemy = "ENEMY0" + std::to_string(k);
+        int stagesWithIt = 0;
+        for (const StageSource& s : stages) {
+            bool here = false;
+            for (const SourceObject& o : s.objects) here = here || o.keyword == enemy;
+            stagesWithIt += here;
+        }
+        if (stagesWithIt < 3)
+            faults.push_back(enemy + " in " + std::to_string(stagesWithIt) + " stages, at least 3 wanted");
+    }
+    return faults;
+}
+
 std::vector<std::string> CheckStageRules(const StageSource& s) {
     std::vector<std::string> faults;
     auto fault = [&](const std::string& why) { faults.push_back(s.path + ": " + why); };
@@ -119,10 +150,38 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
         if (count[weapon] > count[enemy]) fault(weapon + " more often than " + enemy);
     }
 
-    // Outer ring walled; every cell one can stand on drawn.
+    // Outer ring an obstacle, drawn as wall or void; every cell one can stand on drawn.
     for (int i = 0; i < FIELD; ++i)
         for (auto [r, c] : {std::pair{0, i}, {FIELD - 1, i}, {i, 0}, {i, FIELD - 1}})
-            if (s.tile[r][c] != 1 || s.obstacle[r][c] == 0) fault("outer ring open at " + Cell(c, r));
+            if ((s.tile[r][c] != 1 && s.tile[r][c] != 7) || s.obstacle[r][c] == 0)
+                fault("outer ring open at " + Cell(c, r));
+    // A wall is drawn only where it bounds something: a wall tile with walls
+    // all round is a doubled or thick wall, a lone line in the void.
+    for (int r = 0; r < FIELD; ++r)
+        for (int c = 0; c < FIELD; ++c) {
+            if (s.tile[r][c] != 1) continue;
+            bool bounds = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    int nr = r + dr, nc = c + dc;
+                    if (nr >= 0 && nc >= 0 && nr < FIELD && nc < FIELD && s.tile[nr][nc] != 1) bounds = true;
+                }
+            if (!bounds) fault("wall at " + Cell(c, r) + " bounds nothing: doubled or thick");
+        }
+    // Room to explore, and more of it as the game goes on.
+    const int open = OpenCells(s);
+    const int openWanted = s.number >= 9 ? 900 : s.number >= 4 ? 500 : 0;
+    if (open < openWanted)
+        fault("open field of " + std::to_string(open) + " cells, at least " + std::to_string(openWanted) + " wanted");
+    if (enemies < MinimumEnemies(s.number))
+        fault(std::to_string(enemies) + " enemies, at least " + std::to_string(MinimumEnemies(s.number)) + " wanted");
+    if (s.wrongMoves.empty()) fault("no wrong move to try");
+    for (const WrongMove& move : s.wrongMoves) {
+        const SourceObject* enemy = move.enemy ? s.Find(move.enemy) : nullptr;
+        if (move.expect == "unbeatable" && (!enemy || !IsEnemyKeyword(enemy->keyword)))
+            fault("wrong move " + move.name + " names no enemy to be left unbeatable");
+        if (move.expect == "no-shoes" && !count["ITEM08"]) fault("wrong move " + move.name + ": no shoes to lose");
+    }
     for (int r = 0; r < FIELD; ++r)
         for (int c = 0; c < FIELD; ++c)
             if (s.obstacle[r][c] == 0 && s.tile[r][c] >= 7) fault("free cell not drawn at " + Cell(c, r));

@@ -125,7 +125,26 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
                 step.line = lineNumber;
                 std::istringstream words(line);
                 for (std::string w; words >> w;) step.words.push_back(w);
-                stage.plan.push_back(step);
+                if (section == "plan") {
+                    stage.plan.push_back(step);
+                } else if (step.words[0] == "expect") {
+                    WrongMove& move = stage.wrongMoves.back();
+                    const std::string what = step.words.size() > 1 ? step.words[1] : "";
+                    const std::string loss = step.words.size() > 2 ? step.words[2] : "";
+                    if (what == "clear" && step.words.size() == 2) {
+                        move.expect = "clear";
+                    } else if (what == "lost" && loss == "unbeatable" && step.words.size() == 4 &&
+                               step.words[3].size() == 1) {
+                        move.expect = loss;
+                        move.enemy = step.words[3][0];
+                    } else if (what == "lost" && loss == "no-shoes" && step.words.size() == 3) {
+                        move.expect = loss;
+                    } else {
+                        return fail("expect clear, expect lost unbeatable MARKER or expect lost no-shoes");
+                    }
+                } else {
+                    stage.wrongMoves.back().plan.push_back(step);
+                }
             }
             continue;
         }
@@ -141,11 +160,23 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
             words >> offsetCol >> offsetRow;
         } else if (verb == "map" || verb == "objects" || verb == "plan") {
             section = verb;
+        } else if (verb == "wrong") {
+            WrongMove move;
+            words >> move.name;
+            if (move.name.empty() ||
+                move.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+                return fail("a wrong move is named in lower-case letters, digits and dashes");
+            for (const WrongMove& other : stage.wrongMoves)
+                if (other.name == move.name) return fail("wrong move " + move.name + " named twice");
+            stage.wrongMoves.push_back(move);
+            section = verb;
         } else {
             return fail("unknown line \"" + line + "\"");
         }
     }
     if (!section.empty()) return fail("section " + section + " has no end");
+    for (const WrongMove& move : stage.wrongMoves)
+        if (move.expect.empty()) return error = path + ": wrong move " + move.name + " expects nothing", false;
     if (stage.number < 1 || stage.number > 12) return fail("no stage number from 1 to 12");
 
     // The field: the void everywhere, a wall on its outer ring, then the map.
@@ -194,6 +225,20 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
         stage.obstacle[o.row][o.col] = Blocks(o.keyword) ? 1 : 0;
         stage.objects.push_back(o);
     }
+    // The map's outer ring stays an obstacle everywhere, but it is drawn as a
+    // wall only where a room's floor touches it; elsewhere the void shows.
+    for (int r = 0; r < FIELD; ++r)
+        for (int c = 0; c < FIELD; ++c) {
+            if (r != 0 && c != 0 && r != FIELD - 1 && c != FIELD - 1) continue;
+            bool touched = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    int nr = r + dr, nc = c + dc;
+                    if (nr < 0 || nc < 0 || nr >= FIELD || nc >= FIELD) continue;
+                    touched = touched || (stage.obstacle[nr][nc] == 0 && stage.tile[nr][nc] != 7);
+                }
+            stage.tile[r][c] = touched ? 1 : 7;
+        }
     for (const auto& [c, at] : markers)
         if (!stage.Find(c))
             return error = path + std::string(": map character '") + c + "' is neither legend nor object", false;

@@ -25,6 +25,16 @@ struct PlanStep {
     std::vector<std::string> words;  // the verb first
 };
 
+// A wrong move a player would plausibly make, played from the stage's start
+// by its own plan: either the stage forgives it and the plan still clears
+// the stage, or it ends in the loss it names.
+struct WrongMove {
+    std::string name;
+    std::string expect;  // "clear", or a loss: "unbeatable" (an enemy whose weapon is gone), "no-shoes"
+    char enemy = 0;      // the enemy left unbeatable
+    std::vector<PlanStep> plan;
+};
+
 struct StageSource {
     int number = 0;
     std::string path;
@@ -33,6 +43,7 @@ struct StageSource {
     int obstacle[FIELD][FIELD] = {};
     std::vector<SourceObject> objects;  // in the object file's order
     std::vector<PlanStep> plan;
+    std::vector<WrongMove> wrongMoves;
 
     const SourceObject* Find(char marker) const;
 };
@@ -42,6 +53,13 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
 
 // The design rules every stage keeps; each broken rule adds a message.
 std::vector<std::string> CheckStageRules(const StageSource& stage);
+
+// The rules that only the twelve stages together keep.
+std::vector<std::string> CheckGameRules(const std::vector<StageSource>& stages);
+// The fewest enemies a stage may hold: at least two in the first, rising to twelve.
+int MinimumEnemies(int stage);
+// Cells of the field one can stand on (obstacle 0).
+int OpenCells(const StageSource& stage);
 
 // Writes data/map/MapDataNN.txt, data/map/JMapDataNN.txt and
 // data/object/ObjectDataNN.txt under `dataDir`; false with a message.
