@@ -72,7 +72,7 @@ TEST_P(ShippedStageTest, KeepsTheRulesOfEveryStage) {
     EXPECT_EQ(count[PLAYER], 1);
     EXPECT_EQ(count[DOOR0], 1);
     EXPECT_EQ(count[STAIRS], 1);
-    EXPECT_GE(enemiesLeft, GetParam() == 12 ? 8 : 1);
+    EXPECT_GE(enemiesLeft, GetParam() == 12 ? 12 : 2);
     EXPECT_EQ(keys, count[DOOR1]);
     for (int k = 0; k <= 6; ++k) {
         if (count[ENEMY00 + k] > 0) {
@@ -81,10 +81,23 @@ TEST_P(ShippedStageTest, KeepsTheRulesOfEveryStage) {
         EXPECT_LE(count[ITEM00 + k], count[ENEMY00 + k]) << "a spare ITEM0" << k << " could never be put down";
     }
 
+    // The outer ring is an obstacle all round, drawn as wall only where a
+    // room's floor touches it and as the void elsewhere.
+    constexpr int VOID_TILE = 7;
     for (int i = 0; i < 64; ++i)
         for (const auto& [row, col] : {std::pair{0, i}, {63, i}, {i, 0}, {i, 63}}) {
-            EXPECT_EQ(tileMap[row][col], TILE_WALL) << col << "," << row;
+            EXPECT_TRUE(tileMap[row][col] == TILE_WALL || tileMap[row][col] == VOID_TILE) << col << "," << row;
             EXPECT_NE(obstacleMap[row][col], 0) << col << "," << row;
+        }
+    // Every wall drawn bounds something: no lone or doubled wall lines.
+    for (int row = 0; row < 64; ++row)
+        for (int col = 0; col < 64; ++col) {
+            if (tileMap[row][col] != TILE_WALL) continue;
+            bool bounds = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    bounds = bounds || (CellInMap(col + dc, row + dr) && tileMap[row + dr][col + dc] != TILE_WALL);
+            EXPECT_TRUE(bounds) << "wall bounding nothing at " << col << "," << row;
         }
     for (int row = 0; row < 64; ++row)
         for (int col = 0; col < 64; ++col)

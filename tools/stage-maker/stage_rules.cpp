@@ -1,6 +1,8 @@
 // The rules every stage keeps so that it can be won and nobody is caught in a
 // place they cannot leave: checked on the source before any file is written.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -40,56 +42,120 @@ bool SlideEnd(const StageSource& s, int c, int r, int& endC, int& endR) {
     return true;
 }
 
-// Cells the player can reach on foot, by warps and by arrows, from the
-// player's cell; `open` lists blocking objects counted as opened.
-std::set<std::pair<int, int>> Reach(const StageSource& s, const std::set<char>& open) {
-    std::map<std::pair<int, int>, std::pair<int, int>> warps;
-    std::set<std::pair<int, int>> opened;
-    for (const SourceObject& o : s.objects) {
-        if (o.keyword == "WORP0" || o.keyword == "WORP1") warps[{o.col, o.row}] = {o.warpCol, o.warpRow};
-        if (open.count(o.marker)) opened.insert({o.col, o.row});
-    }
-    const SourceObject* player = nullptr;
-    for (const SourceObject& o : s.objects)
-        if (o.keyword == "PLAYER") player = &o;
-    // Stone shoes walk over arrows either way: with a pair on the stage the
-    // arrows count as floor as well.
+using CellAt = std::pair<int, int>;  // column, row
+
+// How someone moves over the field: the player takes warps and, with stone
+// shoes on the stage, walks the arrows either way; an enemy walking the
+// floor takes no warp and steps onto an arrow from any side but against it.
+struct Mover {
+    std::map<CellAt, CellAt> warps;
+    std::set<CellAt> opened;  // blocking objects counted as opened
     bool shoes = false;
-    for (const SourceObject& o : s.objects) shoes = shoes || o.keyword == "ITEM08";
-    std::set<std::pair<int, int>> seen;
-    if (!player) return seen;
-    std::vector<std::pair<int, int>> todo = {{player->col, player->row}};
-    seen.insert(todo.back());
-    auto visit = [&](int c, int r) {
-        if (seen.insert({c, r}).second) todo.push_back({c, r});
-    };
+    bool enemy = false;
+};
+
+Mover PlayerMover(const StageSource& s, const std::set<char>& open) {
+    Mover m;
+    for (const SourceObject& o : s.objects) {
+        if (o.keyword == "WORP0" || o.keyword == "WORP1") m.warps[{o.col, o.row}] = {o.warpCol, o.warpRow};
+        if (open.count(o.marker)) m.opened.insert({o.col, o.row});
+        // Stone shoes walk over arrows either way: with a pair on the stage
+        // the arrows count as floor as well.
+        m.shoes = m.shoes || o.keyword == "ITEM08";
+    }
+    return m;
+}
+
+// Where one move from (c, r) can take the mover.
+void Moves(const StageSource& s, const Mover& m, int c, int r, std::vector<CellAt>& out) {
+    out.clear();
+    if (!m.enemy && m.warps.count({c, r})) {
+        out.push_back(m.warps.at({c, r}));
+        return;
+    }
+    if (IsArrow(s.tile[r][c])) {
+        int ec, er;
+        if (SlideEnd(s, c, r, ec, er)) out.push_back({ec, er});
+        if (!m.shoes) return;
+    }
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& st : steps) {
+        int nc = c + st[0], nr = r + st[1];
+        if (s.obstacle[nr][nc] != 0 && !m.opened.count({nc, nr})) continue;
+        int t = s.tile[nr][nc];
+        if (IsArrow(t) && !m.shoes) {
+            int dc, dr;
+            ArrowStep(t, dc, dr);
+            // Never against an arrow; the player onto one only along it.
+            if (dc == -st[0] && dr == -st[1]) continue;
+            if (!m.enemy && (dc != st[0] || dr != st[1])) continue;
+        }
+        out.push_back({nc, nr});
+    }
+}
+
+std::set<CellAt> ReachFrom(const StageSource& s, const Mover& m, CellAt from) {
+    std::set<CellAt> seen = {from};
+    std::vector<CellAt> todo = {from}, next;
     while (!todo.empty()) {
         auto [c, r] = todo.back();
         todo.pop_back();
-        if (warps.count({c, r})) {
-            visit(warps[{c, r}].first, warps[{c, r}].second);
-            continue;
-        }
-        if (IsArrow(s.tile[r][c])) {
-            int ec, er;
-            if (SlideEnd(s, c, r, ec, er)) visit(ec, er);
-            if (!shoes) continue;
-        }
-        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const auto& st : steps) {
-            int nc = c + st[0], nr = r + st[1];
-            if (s.obstacle[nr][nc] != 0 && !opened.count({nc, nr})) continue;
-            int t = s.tile[nr][nc];
-            // Not against an arrow, and onto one only along it.
-            if (IsArrow(t) && !shoes) {
-                int dc, dr;
-                ArrowStep(t, dc, dr);
-                if (dc != st[0] || dr != st[1]) continue;
-            }
-            visit(nc, nr);
-        }
+        Moves(s, m, c, r, next);
+        for (CellAt n : next)
+            if (seen.insert(n).second) todo.push_back(n);
     }
     return seen;
+}
+
+// Cells the player can reach on foot, by warps and by arrows, from the
+// player's cell; `open` lists blocking objects counted as opened.
+std::set<CellAt> Reach(const StageSource& s, const std::set<char>& open) {
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "PLAYER") return ReachFrom(s, PlayerMover(s, open), {o.col, o.row});
+    return {};
+}
+
+// Enemies that can walk or ride where the player, from some place it can
+// reach, can never come again: a one-way warp or arrow ride leaves them
+// stranded and the seal shut for good. The homer flies through walls to
+// the player and is never stranded, and the shooter falls to its own
+// fireball from afar.
+void CheckStranding(const StageSource& s, const std::set<char>& everythingOpen,
+                    const std::function<void(const std::string&)>& fault) {
+    const Mover player = PlayerMover(s, everythingOpen);
+    const std::set<CellAt> reach = Reach(s, everythingOpen);
+    // Who can come to each cell: the moves backwards.
+    std::map<CellAt, std::vector<CellAt>> from;
+    std::vector<CellAt> next;
+    for (CellAt at : reach) {
+        Moves(s, player, at.first, at.second, next);
+        for (CellAt n : next) from[n].push_back(at);
+    }
+    std::map<CellAt, bool> checked;
+    for (const SourceObject& o : s.objects) {
+        if (!IsEnemyKeyword(o.keyword) || o.keyword == "ENEMY05" || o.keyword == "ENEMY06") continue;
+        Mover walker;
+        walker.enemy = true;
+        walker.opened = player.opened;
+        for (CellAt e : ReachFrom(s, walker, {o.col, o.row})) {
+            if (IsArrow(s.tile[e.second][e.first]) || checked.count(e)) continue;
+            std::set<CellAt> comers = {e};
+            std::vector<CellAt> todo = {e};
+            while (!todo.empty()) {
+                CellAt at = todo.back();
+                todo.pop_back();
+                for (CellAt p : from[at])
+                    if (comers.insert(p).second) todo.push_back(p);
+            }
+            bool reachable = std::includes(comers.begin(), comers.end(), reach.begin(), reach.end());
+            checked[e] = reachable;
+            if (!reachable) {
+                fault(std::string("enemy ") + o.marker + " can be stranded at " + Cell(e.first, e.second) +
+                      ", out of the player's reach from some place it can go");
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -221,6 +287,7 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
         if (o.keyword == "DOOR0") passable.insert(o.marker);
     }
     auto all = Reach(s, passable);
+    CheckStranding(s, passable, fault);
     for (const SourceObject& o : s.objects) {
         bool take = o.keyword.rfind("ITEM", 0) == 0 || o.keyword == "DOOR1" || o.keyword == "BARRICADE";
         if (take && !closed.count({o.col, o.row})) fault(std::string("out of reach: ") + o.marker);
