@@ -77,6 +77,27 @@ TEST_P(StageProofTest, EndsWhereItShould) {
     EXPECT_NE(out.find("end frame=" + last + " exit=0"), std::string::npos) << out;
 }
 
+// Paced for a person: the direction keys held change at least 4 frames apart
+// (taps of Z, X and Esc are free).
+TEST_P(StageProofTest, ChangesTheDirectionKeysAtAPersonsPace) {
+    std::istringstream lines(ReadFile(fs::path(KELVARA_SOURCE_DIR) / "tests" / "stages" / GetParam().script));
+    std::string held, line;
+    int changedAt = -1000;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int frame = 0;
+        words >> frame;
+        std::string directions;
+        for (std::string key; words >> key;)
+            if (key == "up" || key == "down" || key == "left" || key == "right") directions += key + " ";
+        if (directions == held) continue;
+        EXPECT_GE(frame - changedAt, 4) << "frame " << frame << ": " << directions;
+        held = directions;
+        changedAt = frame;
+    }
+}
+
 constexpr int STAGE_CLEAR = 10;
 constexpr int ENDING = 12;
 
