@@ -125,12 +125,14 @@ TEST_F(KelvaraRunTest, ObjectsFollowEachReportLineInListOrder) {
         Run(START_SCRIPT, "--frames 450 --snap 444,450 --objects --out '" + (root / "snaps").string() + "'");
     ASSERT_EQ(listed.status, 0) << listed.err;
     // The first stage's records, in the order of the object list's layers;
-    // the patrol has walked right for the caption's five frames at 0.5 px.
+    // the patrols have walked left for the caption's five frames at 0.5 px.
     const std::string objects =
-        "obj kind=0 x=1520.00 y=320.00 state=1\n"
-        "obj kind=3 x=1360.00 y=320.00 state=1\n"
-        "obj kind=6 x=480.00 y=320.00 state=1\n"
-        "obj kind=15 x=1042.50 y=240.00 state=1\n"
+        "obj kind=0 x=2120.00 y=880.00 state=1\n"
+        "obj kind=3 x=2320.00 y=640.00 state=1\n"
+        "obj kind=6 x=160.00 y=1160.00 state=1\n"
+        "obj kind=6 x=2360.00 y=160.00 state=1\n"
+        "obj kind=15 x=1517.50 y=1080.00 state=1\n"
+        "obj kind=15 x=1877.50 y=600.00 state=1\n"
         "obj kind=23 x=360.00 y=320.00 state=1\n";
     const std::string frame450 = "frame=450 scene=7 stage=1 player=360.00,320.00 state=1\n";
     EXPECT_EQ(listed.out, "frame=444 scene=4 stage=1\n" + frame450 + objects + "end frame=450 exit=0\n");

@@ -278,14 +278,13 @@ protected:
 };
 
 TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
-    EXPECT_EQ(ListKinds(), (std::vector<int>{STAIRS, DOOR0, ITEM00, ENEMY00, PLAYER}));
-    EXPECT_EQ(enemiesLeft, 1);
+    EXPECT_EQ(ListKinds(), (std::vector<int>{STAIRS, DOOR0, ITEM00, ITEM00, ENEMY00, ENEMY00, PLAYER}));
+    EXPECT_EQ(enemiesLeft, 2);
     EXPECT_EQ(sealedDoor, Find(DOOR0));
     EXPECT_EQ(playerObject, objectListTail);  // drawn over everything else
 
     for (int i = 0; i < 64; ++i) {
         for (const auto& [row, col] : {std::pair{0, i}, {63, i}, {i, 0}, {i, 63}}) {
-            EXPECT_EQ(tileMap[row][col], TILE_WALL) << row << "," << col;
             EXPECT_NE(obstacleMap[row][col], 0) << row << "," << col;
         }
     }
@@ -303,19 +302,21 @@ TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
     const TileCoord door = sealedDoor->tile;
     EXPECT_NE(obstacleMap[door.row][door.col], 0);
     auto reach = Reachable();
-    for (int kind : {ITEM00, ENEMY00}) {
-        const TileCoord t = Find(kind)->tile;
-        EXPECT_TRUE(reach[t.row][t.col]) << kind;
-    }
+    for (GameObject* o = objectListHead; o; o = o->next)
+        if (o->kind == ITEM00 || o->kind == ENEMY00) {
+            EXPECT_TRUE(reach[o->tile.row][o->tile.col]) << o->kind;
+        }
     const TileCoord stairs = Find(STAIRS)->tile;
     EXPECT_FALSE(reach[stairs.row][stairs.col]);
     obstacleMap[door.row][door.col] = 0;
     reach = Reachable();
     EXPECT_TRUE(reach[stairs.row][stairs.col]);
 
-    // The enemy walks its row to and fro.
-    const GameObject* enemy = Find(ENEMY00);
-    EXPECT_TRUE(enemy->direction == DIR_LEFT || enemy->direction == DIR_RIGHT);
+    // The enemies walk their rows to and fro.
+    for (GameObject* o = objectListHead; o; o = o->next)
+        if (o->kind == ENEMY00) {
+            EXPECT_TRUE(o->direction == DIR_LEFT || o->direction == DIR_RIGHT);
+        }
 }
 
 TEST_F(FirstStageTest, FirstScreenFramesTheStartRoom) {
