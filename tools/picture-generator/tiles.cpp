@@ -23,6 +23,25 @@ Paint Speckled(Paint base, uint32_t seed, float amount, float scale = 1) {
     };
 }
 
+// Four stones (x0, y0, x1, y1 each) over the colour of the joints between
+// them, each shaded from its light corner to its dark one, speckled, with a
+// shine along its top edge.
+struct StoneLook {
+    Rgba joint, light, dark, shine;
+    float corner, speckle, grain;
+    uint32_t seed;
+};
+
+void Flagstones(Canvas& c, const float (&stones)[4][4], const StoneLook& look) {
+    Fill(c, RoundBox(0, 0, 40, 40, 0), look.joint);
+    for (int i = 0; i < 4; ++i) {
+        const float* s = stones[i];
+        Fill(c, RoundBox(s[0], s[1], s[2], s[3], look.corner),
+             Speckled(Linear(s[0], s[1], look.light, s[2], s[3], look.dark), look.seed + i, look.speckle, look.grain));
+        Fill(c, Capsule(s[0] + 2, s[1] + 1.3f, s[2] - 3, s[1] + 1.3f, 0.45f), look.shine);
+    }
+}
+
 // ---- Area 1: a clean laboratory -------------------------------------------------
 void LabFloor(Canvas& c) {
     Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(140, 170, 176));
@@ -73,17 +92,12 @@ void LabBackground(Canvas& c, int frame) {
 
 // ---- Area 2: a dim crypt under the infirmary -------------------------------------
 void CryptFloor(Canvas& c) {
-    Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(70, 60, 80));
     const float stones[4][4] = {{0.8f, 0.8f, 23.5f, 17.5f},
                                 {24.5f, 0.8f, 39.2f, 17.5f},
                                 {0.8f, 18.5f, 14.5f, 39.2f},
                                 {15.5f, 18.5f, 39.2f, 39.2f}};
-    for (int i = 0; i < 4; ++i) {
-        const float* s = stones[i];
-        Rgba a = Hex(168, 160, 170), b = Hex(130, 122, 138);
-        Fill(c, RoundBox(s[0], s[1], s[2], s[3], 2), Speckled(Linear(s[0], s[1], a, s[2], s[3], b), 21 + i, 0.25f, 3));
-        Fill(c, Capsule(s[0] + 2, s[1] + 1.3f, s[2] - 3, s[1] + 1.3f, 0.45f), Hex(200, 194, 206, 0.7f));
-    }
+    Flagstones(c, stones,
+               {Hex(70, 60, 80), Hex(168, 160, 170), Hex(130, 122, 138), Hex(200, 194, 206, 0.7f), 2, 0.25f, 3, 21});
     Fill(c, Polygon({{28, 24}, {31, 28}, {30, 33}, {29.4f, 33}, {30.2f, 28.2f}, {27.4f, 24.4f}}), Hex(52, 40, 66));
     Fill(c, Polygon({{5, 6}, {9, 9}, {13, 8.6f}, {13, 9.3f}, {8.8f, 9.8f}, {4.6f, 6.6f}}), Hex(58, 46, 72));
 }
@@ -125,18 +139,13 @@ void CryptBackground(Canvas& c, int frame) {
 // orange, so the fireball stands out on them by its colour.
 void DepthFloor(Canvas& c) {
     // The joints between the slabs glow a dull red.
-    Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(96, 40, 32));
     const float slabs[4][4] = {{0.8f, 0.8f, 17.5f, 21.5f},
                                {18.5f, 0.8f, 39.2f, 13.5f},
                                {0.8f, 22.5f, 17.5f, 39.2f},
                                {18.5f, 14.5f, 39.2f, 39.2f}};
-    for (int i = 0; i < 4; ++i) {
-        const float* s = slabs[i];
-        Rgba a = Hex(172, 166, 160), b = Hex(136, 130, 126);
-        Fill(c, RoundBox(s[0], s[1], s[2], s[3], 1.5f),
-             Speckled(Linear(s[0], s[1], a, s[2], s[3], b), 53 + i, 0.18f, 1.5f));
-        Fill(c, Capsule(s[0] + 1.8f, s[1] + 1.2f, s[2] - 2.5f, s[1] + 1.2f, 0.45f), Hex(214, 204, 192, 0.7f));
-    }
+    Flagstones(
+        c, slabs,
+        {Hex(96, 40, 32), Hex(172, 166, 160), Hex(136, 130, 126), Hex(214, 204, 192, 0.7f), 1.5f, 0.18f, 1.5f, 53});
     // Hairline cracks with the heat showing through.
     Fill(c, Polygon({{24, 20}, {28, 24}, {27.5f, 30}, {26.9f, 30}, {27.3f, 24.3f}, {23.5f, 20.5f}}), Hex(150, 64, 44));
     Fill(c, Polygon({{4, 27}, {8, 29}, {12, 28.4f}, {12, 29.1f}, {7.8f, 29.8f}, {3.7f, 27.6f}}), Hex(150, 64, 44));
