@@ -218,7 +218,11 @@ int InitializeKit() {
         return -1;
     }
     kitRunning = true;
-    StartSound();
+    // Without sound the game plays on silent; the log says why.
+    if (!StartSound()) {
+        const char* reason = SDL_GetError();
+        LogLine("Sound could not be started, so the game plays silent: %s", *reason ? reason : "no reason given");
+    }
     StartClock(active.virtualClock);
     SeedRandom(active.randomSeed);
     StartInput(active.scriptedInput);

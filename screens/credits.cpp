@@ -58,8 +58,9 @@ const CreditItem creditMaterials[] = {
     {nullptr, &imgBanner2, 210},
     // ■効果音&声素材■
     {"\x81\xA1\x8C\xF8\x89\xCA\x89\xB9&\x90\xBA\x91" "f\x8D\xDE\x81\xA1", nullptr, 230},
-    // Kelvaraチーム（自作・音声合成）
-    {"Kelvara\x83`\x81[\x83\x80\x81i\x8E\xA9\x8D\xEC\x81" "E\x89\xB9\x90\xBA\x8D\x87\x90\xAC\x81j", nullptr, 250},
+    // Kelvaraチーム（自作の合成サウンド）
+    {"Kelvara\x83`\x81[\x83\x80\x81i\x8E\xA9\x8D\xEC\x82\xCC\x8D\x87\x90\xAC\x83T\x83" "E\x83\x93\x83h\x81j",
+     nullptr, 250},
     {nullptr, &imgBanner3, 270},
 };
 // clang-format on

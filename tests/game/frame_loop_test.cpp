@@ -1,13 +1,17 @@
 // The frame loop run for real on the headless kit, with test scenes in the
-// table: pacing, its three ends, the stage-load pass and a second start.
+// table: pacing, its three ends, the stage-load pass and a second start; and
+// real starts on a display or a sound device that cannot open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/program.h"
 #include "game/scene_table.h"
+#include "shell/asset_slots.h"
 #include "shell/fps_meter.h"
 #include "shell/input.h"
 #include "shell/trig_tables.h"
@@ -183,23 +187,75 @@ TEST(FrameLoop, SecondRunStartsAsTheFirst) {
     EXPECT_EQ(firstPassLastFrameTime, (std::vector<int>{0, 0}));
 }
 
+// An environment variable set for one test, and given back after.
+class EnvironmentSwap {
+public:
+    EnvironmentSwap(const char* name, const char* value) : name_(name) {
+        const char* saved = std::getenv(name);
+        had_ = saved != nullptr;
+        if (had_) saved_ = saved;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentSwap() {
+        if (had_) setenv(name_, saved_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string saved_;
+};
+
 TEST(FrameLoop, KitThatCannotStartEndsTheProgramWithMinusOneBeforeAnyPass) {
     SceneSwap swap(sceneTable);
     int calls = 0;
     swap.Set(SCENE_LOGO, [&] { ++calls; });
     // A real start on a display driver that does not exist.
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    std::string savedDriver = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    EnvironmentSwap driver("SDL_VIDEODRIVER", "no-such-display");
     KitStartOptions options;
     options.questionAnswer = 0;
     ConfigureKitStart(options);
     int exitCode = RunProgram();
-    if (saved) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(exitCode, -1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(sineTable, nullptr) << "nothing of the game is made before the kit starts";
+}
+
+TEST(FrameLoop, ASoundDeviceThatCannotStartIsLoggedAndTheGamePlaysOnSilent) {
+    // A real start (not headless, which picks its own drivers) on a sound
+    // driver that does not exist, with the shipped sounds to load and play.
+    EnvironmentSwap driver("SDL_AUDIODRIVER", "no-such-sound");
+    std::filesystem::create_directory_symlink(std::filesystem::path(KELVARA_SOURCE_DIR) / "material", "material");
+    SceneSwap swap(sceneTable);
+    int calls = 0;
+    int played = -1;
+    swap.Set(SCENE_LOGO, [&] {
+        if (++calls == 1) played = PlaySoundHandle(soundHandles[SE_PUSH1], PLAY_BACKGROUND, 1);
+        if (calls == 30) currentScene = SCENE_QUIT;
+    });
+    KitStartOptions options;
+    options.questionAnswer = 0;
+    options.singleInstance = 0;
+    options.virtualClock = true;
+    options.scriptedInput = true;
+    options.randomSeed = 1;
+    ConfigureKitStart(options);
+    const int exitCode = RunProgram();
+    ResetKitStartOptions();
+    std::filesystem::remove("material");
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(calls, 30) << "the game runs on";
+    EXPECT_EQ(played, 0);
+    std::vector<std::string> soundLines;
+    std::ifstream log("Log.txt");
+    for (std::string line; std::getline(log, line);)
+        if (line.find("Sound") != std::string::npos || line.find("sound") != std::string::npos)
+            soundLines.push_back(line);
+    ASSERT_EQ(soundLines.size(), 1u) << ::testing::PrintToString(soundLines);
+    EXPECT_EQ(soundLines[0].rfind("Sound could not be started", 0), 0u) << soundLines[0];
+    EXPECT_NE(soundLines[0].find("no-such-sound"), std::string::npos) << "SDL's reason is named: " << soundLines[0];
 }
 
 }  // namespace

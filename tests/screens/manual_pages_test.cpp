@@ -1,6 +1,7 @@
 // The manual's pages as data: the game's own texts byte for byte, every line
 // a code page 932 text the page uses, and every line fitting the screen and
-// stopping short of the pictures beside it, measured with the game's fonts.
+// stopping short of the pictures beside it (and a sentence split round its
+// icon running up to it), measured with the game's fonts.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -77,7 +78,7 @@ TEST(ManualPagesTest, PagesUseExactlyTheirLines) {
 
 // The small and medium fonts' cells are 16 and 20 pixels high at most (the
 // body lines stand 25 apart); a page's pictures are 40 x 40.
-TEST(ManualPagesTest, LinesFitTheScreenAndStopBeforeThePicturesBesideThem) {
+TEST(ManualPagesTest, LinesFitTheScreenAndRunUpToThePicturesBesideThem) {
     struct Box {
         int x1, y1, x2, y2;
     };
@@ -87,10 +88,13 @@ TEST(ManualPagesTest, LinesFitTheScreenAndStopBeforeThePicturesBesideThem) {
         for (int page = 0; page < MANUAL_PAGES; ++page) {
             std::vector<std::pair<Box, int>> texts;  // with the line
             std::vector<Box> pictures;
+            std::vector<std::pair<Box, int>> order;  // lines and pictures in drawing order, with their kind
             for (const PageItem& item : manualLayout[page]) {
                 if (item.kind == PAGE_END) break;
-                if (item.kind == PAGE_PICTURE || item.kind == PAGE_PICTURE_SEE_THROUGH)
+                if (item.kind == PAGE_PICTURE || item.kind == PAGE_PICTURE_SEE_THROUGH) {
                     pictures.push_back({item.x, item.y, item.x + 40, item.y + 40});
+                    order.push_back({pictures.back(), item.kind});
+                }
                 if (item.kind != PAGE_HEADING && item.kind != PAGE_LINE && item.kind != PAGE_TITLE) continue;
                 const char* text = manualText[page][item.line];
                 FontHandle font = item.kind == PAGE_TITLE     ? fontLarge
@@ -101,6 +105,23 @@ TEST(ManualPagesTest, LinesFitTheScreenAndStopBeforeThePicturesBesideThem) {
                 if (width <= 0) faults.push_back("no width measured on page " + std::to_string(page));
                 int height = item.kind == PAGE_TITLE ? 30 : item.kind == PAGE_HEADING ? 20 : 16;
                 texts.push_back({{x, item.y, x + width, item.y + height}, item.line});
+                order.push_back({texts.back().first, item.kind});
+            }
+            // A sentence split round its icon (the keys and the stone shoes,
+            // pages 4 and 5) runs up to it: it stops less than a full-width
+            // character (18 px) short of the icon. (The chart's "封印の扉" on
+            // page 2 is a fixed text at a fixed place.)
+            const bool splitSentences = page == 4 || page == 5;
+            for (size_t i = 0; splitSentences && i + 1 < order.size(); ++i) {
+                if (order[i].second != PAGE_LINE) continue;
+                const Box& text = order[i].first;
+                const Box& next = order[i + 1].first;
+                const bool pictureAfter = order[i + 1].second == PAGE_PICTURE && text.y1 > next.y1 &&
+                                          text.y2 <= next.y2 && next.x1 >= text.x2;
+                if (pictureAfter && next.x1 - text.x2 >= 18)
+                    faults.push_back("page " + std::to_string(page) + ": a line stops " +
+                                     std::to_string(next.x1 - text.x2) + " px short of the picture at " +
+                                     std::to_string(next.x1));
             }
             for (const auto& [box, line] : texts) {
                 std::string where = "page " + std::to_string(page) + " line " + std::to_string(line);

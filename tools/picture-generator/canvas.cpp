@@ -113,6 +113,12 @@ Shape Grow(const Shape& s, float by) {
     return Shape{[=](float x, float y) { return d(x, y) - by; }, Pad(s.bounds, std::max(by, 0.0f))};
 }
 
+Shape Offset(const Shape& s, float dx, float dy) {
+    auto d = s.distance;
+    return Shape{[=](float x, float y) { return d(x - dx, y - dy); },
+                 Box{s.bounds.x0 + dx, s.bounds.y0 + dy, s.bounds.x1 + dx, s.bounds.y1 + dy}};
+}
+
 Canvas::Canvas(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h * 4, 0.0f) {}
 
 void Canvas::Put(int x, int y, Rgba c, float coverage, BlendOp op) {
@@ -188,6 +194,28 @@ void Glow(Canvas& c, const Shape& s, Rgba colour, float radius, BlendOp op) {
 void FillAll(Canvas& c, const Paint& paint) {
     Rasterise(c, Box{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, paint, BlendOp::Over,
               [](float, float) { return 1.0f; });
+}
+
+void OutlineSilhouette(Canvas& c, Rgba outline, float width) {
+    auto solid = [&c](int x, int y) {
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0.0f;
+        return std::clamp((c.px[(static_cast<size_t>(y) * c.width + x) * 4 + 3] - 0.2f) / 0.6f, 0.0f, 1.0f);
+    };
+    const int reach = static_cast<int>(std::ceil(width + 0.5f));
+    Canvas ringed(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            float cover = 0;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    float near =
+                        std::clamp(width + 0.5f - Length(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
+                    if (near > cover) cover = std::max(cover, near * solid(x + dx, y + dy));
+                }
+            ringed.Put(x, y, outline, cover);
+        }
+    Blit(ringed, c, 0, 0);
+    c = ringed;
 }
 
 Paint Linear(float x0, float y0, Rgba c0, float x1, float y1, Rgba c1) {

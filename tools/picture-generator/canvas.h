@@ -39,6 +39,7 @@ Shape Union(const Shape& a, const Shape& b);
 Shape Subtract(const Shape& a, const Shape& b);
 Shape Intersect(const Shape& a, const Shape& b);
 Shape Grow(const Shape& s, float by);  // negative shrinks
+Shape Offset(const Shape& s, float dx, float dy);
 
 enum class BlendOp { Over, Add };
 
@@ -59,6 +60,10 @@ void FillOutlined(Canvas& c, const Shape& s, const Paint& fill, Rgba outline, fl
 // A soft light around (and inside) the shape, falling off over radius pixels.
 void Glow(Canvas& c, const Shape& s, Rgba colour, float radius, BlendOp op = BlendOp::Add);
 void FillAll(Canvas& c, const Paint& paint);
+// A line of the given width round the silhouette of everything drawn on the
+// canvas so far, laid under it. Faint light (a glow's fringe) counts as
+// outside, so the line hugs the solid shape.
+void OutlineSilhouette(Canvas& c, Rgba outline, float width);
 
 Paint Linear(float x0, float y0, Rgba c0, float x1, float y1, Rgba c1);
 Paint Radial(float cx, float cy, float r, Rgba inner, Rgba outer);

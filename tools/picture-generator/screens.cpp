@@ -9,12 +9,6 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
-Shape Offset(const Shape& s, float dx, float dy) {
-    auto d = s.distance;
-    return Shape{[=](float x, float y) { return d(x - dx, y - dy); },
-                 Box{s.bounds.x0 + dx, s.bounds.y0 + dy, s.bounds.x1 + dx, s.bounds.y1 + dy}};
-}
-
 // The style shrunk, if need be, so the text (with its lean) fits maxWidth.
 LetterStyle Fit(const std::string& text, LetterStyle style, float maxWidth) {
     float w = TextWidth(text, style) + style.capHeight * style.slant;
@@ -265,6 +259,6 @@ void WriteScreens(const std::string& dir) {
     Save(dir, "stageclear.png", StageClear(), true);
     SaveJpeg(dir, "coralgate_bunner009.jpg", Banner("CORALGATE", Hex(255, 120, 110), Hex(200, 60, 110), 0));
     Save(dir, "pemo.png", Banner("PEMO MIDI", Hex(60, 170, 220), Hex(40, 90, 190), 1), false);
-    Save(dir, "bana00.png", Banner("MORIVANE SE", Hex(60, 180, 130), Hex(30, 110, 100), 2), false);
+    Save(dir, "bana00.png", Banner("KELVARA SOUND", Hex(60, 180, 130), Hex(30, 110, 100), 2), false);
     Save(dir, "arrow.png", Arrow(), true);
 }

@@ -41,12 +41,12 @@ void Bottle(Canvas& c)  // catches the slime
 void Tongs(Canvas& c)  // grips the test tube
 {
     Rgba metal = kindColour[1];
-    Shape armA = Capsule(9, 35, 19, 6, 2.2f), armB = Capsule(31, 35, 21, 6, 2.2f);
+    Shape armA = Capsule(10, 32, 19, 8, 2.2f), armB = Capsule(30, 32, 21, 8, 2.2f);
     FillOutlined(c, Union(armA, armB), Linear(0, 0, Hex(230, 240, 250), 40, 40, Hex(130, 150, 170)), Ink(), 1.2f);
-    FillOutlined(c, Circle(20, 6, 3.4f), Hex(180, 190, 205), Ink(), 1);
-    FillOutlined(c, Capsule(8.5f, 36, 12, 26, 3), Lit(metal, 10, 30, 5), Ink(), 1);
-    FillOutlined(c, Capsule(31.5f, 36, 28, 26, 3), Lit(metal, 30, 30, 5), Ink(), 1);
-    Fill(c, Capsule(14, 14, 26, 14, 0.9f), Ink());
+    FillOutlined(c, Circle(20, 7.5f, 3.2f), Hex(180, 190, 205), Ink(), 1);
+    FillOutlined(c, Capsule(9.5f, 33, 12.5f, 25, 2.8f), Lit(metal, 10, 29, 5), Ink(), 1);
+    FillOutlined(c, Capsule(30.5f, 33, 27.5f, 25, 2.8f), Lit(metal, 30, 29, 5), Ink(), 1);
+    Fill(c, Capsule(14, 15, 26, 15, 0.9f), Ink());
 }
 
 void Syringe(Canvas& c)  // draws up the pool of blood
@@ -54,6 +54,8 @@ void Syringe(Canvas& c)  // draws up the pool of blood
     Rgba blood = kindColour[2];
     float a = -Pi / 4;
     auto at = [a](float u, float v) {  // along the needle u, across it v
+        u *= 0.85f;
+        v *= 0.85f;
         return std::pair<float, float>{20 + u * std::cos(a) - v * std::sin(a), 20 + u * std::sin(a) + v * std::cos(a)};
     };
     auto box = [&](float u0, float u1, float h) { return Polygon({at(u0, -h), at(u1, -h), at(u1, h), at(u0, h)}); };
@@ -77,18 +79,20 @@ void Syringe(Canvas& c)  // draws up the pool of blood
 
 void Cage(Canvas& c)  // traps the rat
 {
-    Rgba bars = kindColour[3];
-    FillOutlined(c, RoundBox(7, 33, 33, 37, 1.5f), Scale(bars, 0.7f), Ink(), 1.2f);
-    Shape dome = Subtract(Union(RoundBox(8, 14, 32, 34, 0), Ellipse(20, 14, 12, 9)), RoundBox(0, 34, 40, 40, 0));
-    Fill(c, Grow(dome, -1), Hex(40, 20, 60, 0.35f));
+    Rgba bars = Mix(kindColour[3], Hex(255, 255, 255), 0.35f);
+    FillOutlined(c, RoundBox(7, 32.5f, 33, 36, 1.5f), Scale(bars, 0.7f), Ink(), 1.2f);
+    Shape dome =
+        Subtract(Union(RoundBox(8, 15, 32, 33.5f, 0), Ellipse(20, 15, 12, 8.5f)), RoundBox(0, 33.5f, 40, 40, 0));
+    // A dark inside, so the bars stand out from bricks of their own colour.
+    Fill(c, Grow(dome, -1), Hex(34, 18, 52, 0.9f));
     for (int i = 0; i < 5; ++i) {
         float x = 10 + i * 5.0f;
-        float top = 14 - std::sqrt(std::max(0.0f, 1 - std::pow((x - 20) / 12, 2.0f))) * 9;
-        FillOutlined(c, Capsule(x, top + 1, x, 33, 1), Lit(bars, x, 20, 3), Ink(), 0.8f);
+        float top = 15 - std::sqrt(std::max(0.0f, 1 - std::pow((x - 20) / 12, 2.0f))) * 8.5f;
+        FillOutlined(c, Capsule(x, top + 1, x, 32.5f, 1.2f), Lit(bars, x, 20, 3), Ink(), 0.7f);
     }
     Fill(c, Subtract(Grow(dome, 0.5f), Grow(dome, -1.5f)), Ink());
-    Fill(c, Subtract(Grow(dome, -0.3f), Grow(dome, -1.2f)), Lit(bars, 20, 14, 12));
-    FillOutlined(c, Ring(20, 3.8f, 2.2f, 0.9f), Scale(bars, 0.9f), Ink(), 0.7f);
+    Fill(c, Subtract(Grow(dome, -0.3f), Grow(dome, -1.2f)), Lit(bars, 20, 15, 12));
+    FillOutlined(c, Ring(20, 6, 1.9f, 0.85f), Scale(bars, 0.9f), Ink(), 0.7f);
     FillOutlined(c, Polygon({{22, 27}, {30, 27}, {26, 22}}), Hex(255, 220, 90), Ink(), 0.8f);
 }
 
@@ -111,7 +115,7 @@ void Lantern(Canvas& c)  // shuts the ghost away
 {
     Rgba light = kindColour[5];
     Glow(c, Circle(20, 23, 5), Hex(180, 190, 255, 0.45f), 4);
-    FillOutlined(c, Ring(20, 6, 3.3f, 1), Hex(110, 110, 140), Ink(), 0.8f);
+    FillOutlined(c, Ring(20, 7.2f, 2.9f, 0.9f), Hex(110, 110, 140), Ink(), 0.8f);
     FillOutlined(c, RoundBox(12, 8.5f, 28, 12.5f, 1.5f), Hex(96, 96, 130), Ink(), 1.1f);
     FillOutlined(c, RoundBox(13, 12, 27, 32, 3),
                  Radial(20, 22, 10, Hex(255, 255, 255), Mix(light, Hex(130, 130, 220), 0.4f)), Ink(), 1.2f);
@@ -374,7 +378,12 @@ Canvas Single(void (*draw)(Canvas&)) {
 void WriteSprites(const std::string& dir) {
     static void (*const weapons[9])(Canvas&) = {Bottle,  Tongs,        Syringe, Cage,      BlisterPack,
                                                 Lantern, MirrorShield, Key,     StoneShoes};
-    SaveSprite(dir, "item.png", Sheet(9, 1, 40, 40, [](Canvas& c, int i) { weapons[i](c); }));
+    // What the player holds circles over walls and the background as well as
+    // the floor, so every item is ringed in ink to read on any tile.
+    SaveSprite(dir, "item.png", Sheet(9, 1, 40, 40, [](Canvas& c, int i) {
+                   weapons[i](c);
+                   OutlineSilhouette(c, Ink(), 1.5f);
+               }));
     SaveSprite(dir, "enemy00.png", Single(Slime));
     SaveSprite(dir, "enemy01.png", Sheet(2, 1, 40, 40, TestTube));
     SaveSprite(dir, "enemy02.png", Sheet(2, 1, 40, 40, BloodPool));

@@ -23,6 +23,25 @@ Paint Speckled(Paint base, uint32_t seed, float amount, float scale = 1) {
     };
 }
 
+// Four stones (x0, y0, x1, y1 each) over the colour of the joints between
+// them, each shaded from its light corner to its dark one, speckled, with a
+// shine along its top edge.
+struct StoneLook {
+    Rgba joint, light, dark, shine;
+    float corner, speckle, grain;
+    uint32_t seed;
+};
+
+void Flagstones(Canvas& c, const float (&stones)[4][4], const StoneLook& look) {
+    Fill(c, RoundBox(0, 0, 40, 40, 0), look.joint);
+    for (int i = 0; i < 4; ++i) {
+        const float* s = stones[i];
+        Fill(c, RoundBox(s[0], s[1], s[2], s[3], look.corner),
+             Speckled(Linear(s[0], s[1], look.light, s[2], s[3], look.dark), look.seed + i, look.speckle, look.grain));
+        Fill(c, Capsule(s[0] + 2, s[1] + 1.3f, s[2] - 3, s[1] + 1.3f, 0.45f), look.shine);
+    }
+}
+
 // ---- Area 1: a clean laboratory -------------------------------------------------
 void LabFloor(Canvas& c) {
     Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(140, 170, 176));
@@ -73,17 +92,12 @@ void LabBackground(Canvas& c, int frame) {
 
 // ---- Area 2: a dim crypt under the infirmary -------------------------------------
 void CryptFloor(Canvas& c) {
-    Fill(c, RoundBox(0, 0, 40, 40, 0), Hex(70, 60, 80));
     const float stones[4][4] = {{0.8f, 0.8f, 23.5f, 17.5f},
                                 {24.5f, 0.8f, 39.2f, 17.5f},
                                 {0.8f, 18.5f, 14.5f, 39.2f},
                                 {15.5f, 18.5f, 39.2f, 39.2f}};
-    for (int i = 0; i < 4; ++i) {
-        const float* s = stones[i];
-        Rgba a = Hex(168, 160, 170), b = Hex(130, 122, 138);
-        Fill(c, RoundBox(s[0], s[1], s[2], s[3], 2), Speckled(Linear(s[0], s[1], a, s[2], s[3], b), 21 + i, 0.25f, 3));
-        Fill(c, Capsule(s[0] + 2, s[1] + 1.3f, s[2] - 3, s[1] + 1.3f, 0.45f), Hex(200, 194, 206, 0.7f));
-    }
+    Flagstones(c, stones,
+               {Hex(70, 60, 80), Hex(168, 160, 170), Hex(130, 122, 138), Hex(200, 194, 206, 0.7f), 2, 0.25f, 3, 21});
     Fill(c, Polygon({{28, 24}, {31, 28}, {30, 33}, {29.4f, 33}, {30.2f, 28.2f}, {27.4f, 24.4f}}), Hex(52, 40, 66));
     Fill(c, Polygon({{5, 6}, {9, 9}, {13, 8.6f}, {13, 9.3f}, {8.8f, 9.8f}, {4.6f, 6.6f}}), Hex(58, 46, 72));
 }
@@ -119,39 +133,53 @@ void CryptBackground(Canvas& c, int frame) {
 }
 
 // ---- Area 3: a fiery depth -------------------------------------------------------
-float Vein(float x, float y, uint32_t seed, float shift = 0) {
-    float n = Noise(x / 10 + shift, y / 10, 4, seed) * 0.7f + Noise(x / 5, y / 5 + shift, 8, seed + 1) * 0.3f;
-    return std::exp(-std::pow((n - 0.5f) / 0.035f, 2.0f));
-}
-
+// The rooms stand on pale ash slabs, walled in by cold blue basalt, over a sea
+// of dark crust and glowing lava: light floor, mid wall, dark background, and
+// the wall's blue kept well apart from the lava's reds. The slabs carry no
+// orange, so the fireball stands out on them by its colour.
 void DepthFloor(Canvas& c) {
-    FillAll(c, [](float x, float y) {
-        float facet = Noise(x / 8, y / 8, 5, 51);
-        Rgba rock = Mix(Hex(26, 18, 24), Hex(56, 40, 48), facet);
-        return Mix(rock, Hex(200, 50, 24), Vein(x, y, 52) * 0.7f);
-    });
-    Fill(c, RoundBox(0, 0, 40, 0.8f, 0), Hex(80, 60, 66, 0.6f));
-    Fill(c, RoundBox(0, 0, 0.8f, 40, 0), Hex(80, 60, 66, 0.6f));
-    Fill(c, RoundBox(0, 39.2f, 40, 40, 0), Hex(10, 6, 10, 0.6f));
-    Fill(c, RoundBox(39.2f, 0, 40, 40, 0), Hex(10, 6, 10, 0.6f));
+    // The joints between the slabs glow a dull red.
+    const float slabs[4][4] = {{0.8f, 0.8f, 17.5f, 21.5f},
+                               {18.5f, 0.8f, 39.2f, 13.5f},
+                               {0.8f, 22.5f, 17.5f, 39.2f},
+                               {18.5f, 14.5f, 39.2f, 39.2f}};
+    Flagstones(
+        c, slabs,
+        {Hex(96, 40, 32), Hex(172, 166, 160), Hex(136, 130, 126), Hex(214, 204, 192, 0.7f), 1.5f, 0.18f, 1.5f, 53});
+    // Hairline cracks with the heat showing through.
+    Fill(c, Polygon({{24, 20}, {28, 24}, {27.5f, 30}, {26.9f, 30}, {27.3f, 24.3f}, {23.5f, 20.5f}}), Hex(150, 64, 44));
+    Fill(c, Polygon({{4, 27}, {8, 29}, {12, 28.4f}, {12, 29.1f}, {7.8f, 29.8f}, {3.7f, 27.6f}}), Hex(150, 64, 44));
 }
 
 void DepthWall(Canvas& c) {
-    Block(c, Hex(206, 110, 70), Hex(40, 10, 8), [](float x, float y) {
-        float n = Noise(x / 7, y / 7, 6, 61) * 0.6f + Noise(x / 3.5f, y / 3.5f, 12, 62) * 0.4f;
-        Rgba rock = Mix(Hex(92, 30, 20), Hex(156, 64, 36), n);
-        return Mix(rock, Hex(255, 170, 60), Vein(x, y, 63) * 0.9f);
-    });
-    Fill(c, Circle(12, 12, 5), Hex(200, 110, 70, 0.25f));
+    Block(c, Hex(132, 144, 178), Hex(12, 14, 26), [](float, float) { return Hex(22, 24, 40); });
+    // Basalt columns seen end on: six-sided tops packed in a block.
+    const float columns[5][3] = {{11, 11, 8.2f}, {29, 10, 7.8f}, {20, 21, 7.6f}, {10, 30, 7.8f}, {30, 30, 8}};
+    for (int i = 0; i < 5; ++i) {
+        float cx = columns[i][0], cy = columns[i][1], r = columns[i][2];
+        std::vector<std::pair<float, float>> top;
+        for (int k = 0; k < 6; ++k) {
+            float a = (k * 60 + 30 + i * 7) * Pi / 180;
+            top.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        Shape hex = Intersect(Polygon(top), RoundBox(2.6f, 2.6f, 37.4f, 37.4f, 0));
+        Fill(c, hex,
+             Speckled(Linear(cx - r, cy - r, Hex(104, 112, 146), cx + r, cy + r, Hex(62, 68, 98)), 64 + i, 0.2f, 2));
+        Fill(c, Subtract(hex, Offset(hex, 0.9f, 0.9f)), Hex(150, 160, 196, 0.7f));
+    }
 }
 
 void DepthBackground(Canvas& c, int frame) {
-    float shift = frame * 0.35f;
-    FillAll(c, [shift](float x, float y) {
+    // Black crust broken by rivers of lava that glow brighter in their middle;
+    // the second frame moves the rivers a little and lets them flare.
+    float shift = frame * 0.35f, flare = frame ? 1.0f : 0.85f;
+    FillAll(c, [shift, flare](float x, float y) {
         float n = Noise(x / 20 + shift, y / 20, 4, 71) * 0.6f + Noise(x / 10, y / 10 + shift, 8, 72) * 0.4f;
-        float v = std::exp(-std::pow((n - 0.5f) / 0.04f, 2.0f));
-        Rgba base = Mix(Hex(24, 6, 8), Hex(64, 14, 10), n);
-        return Mix(base, Hex(230, 96, 24), v * 0.6f);
+        float d = (n - 0.5f) / 0.04f;
+        float river = std::exp(-d * d), core = std::exp(-d * d * 4);
+        Rgba crust = Mix(Hex(16, 5, 6), Hex(50, 12, 10), n * std::max(0.0f, 1 - Noise(x / 4, y / 4, 20, 73) * 0.5f));
+        Rgba lava = Mix(crust, Hex(210, 70, 20), river * 0.7f * flare);
+        return Mix(lava, Hex(255, 190, 80), core * 0.6f * flare);
     });
 }
 
