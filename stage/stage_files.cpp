@@ -199,7 +199,8 @@ GameObject* ReadRecord(FILE* file, const char* path, int number) {
     // shifted the records, a typing error), so the log says which record.
     if (setup.keyword == nullptr && keyword != "PLAYER") {
         LogStageFileLine(path, "record " + std::to_string(number) + " (line " + std::to_string(10 * number - 8) +
-                                   ") has the kind " + Quoted(keyword) + ", which is no keyword; it is read as a PLAYER");
+                                   ") has the kind " + Quoted(keyword) +
+                                   ", which is no keyword; it is read as a PLAYER");
     }
     GameObject* record = ResetObject();
     record->kind = setup.kind;

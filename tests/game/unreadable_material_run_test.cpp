@@ -78,26 +78,25 @@ TEST_P(UnreadableMaterialTest, PlayGoesOnAndTheLogNamesEveryFile) {
 
     const std::string log = ReadWholeFile(root / "game" / "Log.txt");
     for (const std::string& file : loaded) {
-        EXPECT_EQ(LinesNaming(log, "./" + file, "could not be loaded (it is a folder, not a file)"), 1)
-            << file << "\n" << log;
+        EXPECT_EQ(LinesNaming(log, "./" + file, "could not be loaded (it is a folder, not a file)"), 1) << file << "\n"
+                                                                                                        << log;
     }
     for (const char* tune : proof.tunes)
         EXPECT_GE(LinesNaming(log, tune, "could not be played (it is a folder, not a file)"), 1) << tune << "\n" << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Proofs, UnreadableMaterialTest,
-    ::testing::Values(Proof{"stage01.txt", "1", "scene=10 stage=1", {"./Material/BGM/area1.mp3"}},
-                      Proof{"whole-game.txt",
-                            "",
-                            "scene=12 stage=13",
-                            {"./Material/BGM/area1.mp3", "./Material/BGM/area2.mp3", "./Material/BGM/area3.mp3",
-                             "./Material/BGM/ending.mp3"}}),
-    [](const ::testing::TestParamInfo<Proof>& info) {
-        std::string name = info.param.script;
-        name = name.substr(0, name.find('.'));
-        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Proofs, UnreadableMaterialTest,
+                         ::testing::Values(Proof{"stage01.txt", "1", "scene=10 stage=1", {"./Material/BGM/area1.mp3"}},
+                                           Proof{"whole-game.txt",
+                                                 "",
+                                                 "scene=12 stage=13",
+                                                 {"./Material/BGM/area1.mp3", "./Material/BGM/area2.mp3",
+                                                  "./Material/BGM/area3.mp3", "./Material/BGM/ending.mp3"}}),
+                         [](const ::testing::TestParamInfo<Proof>& info) {
+                             std::string name = info.param.script;
+                             name = name.substr(0, name.find('.'));
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace

@@ -205,9 +205,9 @@ TEST_F(KitStartTest, LinesThatAFullDiskRefusesGoToStandardError) {
     LoadImageFile("missing-after.png", 0);
     const std::string told = testing::internal::GetCapturedStderr();
     size_t at = 0;
-    for (const char* line : {"\"Windowed?\" could not be shown", "Picture missing.png could not be loaded\n",
-                             "Picture missing-too.png could not be loaded\n",
-                             "Picture missing-after.png could not be loaded\n"}) {
+    for (const char* line :
+         {"\"Windowed?\" could not be shown", "Picture missing.png could not be loaded\n",
+          "Picture missing-too.png could not be loaded\n", "Picture missing-after.png could not be loaded\n"}) {
         at = told.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << " in order in:\n" << told;
     }

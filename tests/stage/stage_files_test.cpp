@@ -447,20 +447,28 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
     tab.kind = "STAIRS\t\"";
     const OddCase cases[] = {
         {"a whole grid", true, fullGrid, {}},
-        {"a short line and a short file", true, Digits(64) + "\n" + Digits(30) + "\n" + Digits(64),
+        {"a short line and a short file",
+         true,
+         Digits(64) + "\n" + Digits(30) + "\n" + Digits(64),
          {"line 2 holds 30 of the 64 cells; the others read as 0",
           "3 of the 64 lines; the cells of the missing ones read as 0"}},
         {"an empty grid", true, "", {"0 of the 64 lines; the cells of the missing ones read as 0"}},
-        {"a sound object file", false, Record("PLAYER") + Record("STAIRS"), {}},
-        {"ten blank lines at the end", false, Record("PLAYER") + Record("STAIRS") + std::string(10, '\n'),
+        {"a whole object file", false, Record("PLAYER") + Record("STAIRS"), {}},
+        {"ten blank lines at the end",
+         false,
+         Record("PLAYER") + Record("STAIRS") + std::string(10, '\n'),
          {"record 3 (line 22) has the kind \"\", which is no keyword; it is read as a PLAYER",
           "2 PLAYER records (records 1, 3); the last one read is the player"}},
-        {"a blank line at the top", false, "\n" + Record("STAIRS") + Record("ENEMY00") + Record("PLAYER"),
+        {"a blank line at the top",
+         false,
+         "\n" + Record("STAIRS") + Record("ENEMY00") + Record("PLAYER"),
          {"record 1 (line 2) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
           "record 2 (line 12) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
           "record 3 (line 22) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
           "3 PLAYER records (records 1, 2, 3); the last one read is the player"}},
-        {"a kind with a tab and a quote", false, Record("PLAYER") + Record(tab),
+        {"a kind with a tab and a quote",
+         false,
+         Record("PLAYER") + Record(tab),
          {"record 2 (line 12) has the kind \"STAIRS\\x09\\x22\", which is no keyword; it is read as a PLAYER",
           "2 PLAYER records (records 1, 2); the last one read is the player"}},
     };
@@ -477,7 +485,8 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
         }
         const std::vector<std::string> lines = LogLines();
         ASSERT_EQ(lines.size(), before + c.told.size());
-        for (size_t i = 0; i < c.told.size(); ++i) EXPECT_EQ(lines[before + i], "Stage file " + path + ": " + c.told[i]);
+        for (size_t i = 0; i < c.told.size(); ++i)
+            EXPECT_EQ(lines[before + i], "Stage file " + path + ": " + c.told[i]);
         EXPECT_EQ(stageFileError, "");
     }
 }
