@@ -48,10 +48,10 @@ const char* const usage =
     "\n"
     "  --report N  a progress line every N frames (resident size included)\n"
     "\n"
-    "Prints the counts (clears and endings among them) and the resident size\n"
-    "at the start and the end. Exit\n"
-    "status: 0 when every frame held, 1 when a rule broke (frame, seed and\n"
-    "state on standard error) or the game ended early, 2 for a bad command line.\n";
+    "Prints the counts (clears, endings and proofs among them) and the\n"
+    "resident size at the start and the end. Exit status: 0 when every frame\n"
+    "held, 1 when a rule broke (frame, seed and state on standard error) or\n"
+    "the game ended early, 2 for a bad command line or proof script.\n";
 
 // A proof script: the keys of every frame from the game's start, and the
 // stage its title menu start goes to (1 for the whole game).
