@@ -2,8 +2,10 @@
 // object file, and the stage globals they fill.
 #include "stage/stage_files.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -41,6 +43,15 @@ StageFile OpenStageFile(const char* path) {
     StageFile file(std::fopen(path, "rb"));
     if (!file) NoteFileError(std::string("cannot open ") + path);
     return file;
+}
+
+// A file that opened but could not be read to its end (a folder in its
+// place, a failing disk) is a broken stage, as one that cannot be opened:
+// read as short, it would open every wall it did not reach.
+bool ReadFailed(FILE* file, const char* path) {
+    if (!std::ferror(file)) return false;
+    NoteFileError(std::string("cannot read ") + path + ": " + std::strerror(errno));
+    return true;
 }
 
 int ReadTextByte(FILE* file) {
@@ -285,6 +296,7 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortL
                                        " of the 64 cells; the others read as 0");
         }
     }
+    if (ReadFailed(file.get(), path)) return;
     if (logShortLines && row < MAP_SIZE) {
         LogStageFileLine(path, std::to_string(row) + " of the 64 lines; the cells of the missing ones read as 0");
     }
@@ -299,6 +311,7 @@ void LoadObjectFile(const char* path) {
         if (!file) return;
         std::string line;
         while (ReadLine(file.get(), line)) ++lineCount;
+        if (ReadFailed(file.get(), path)) return;
     }
     StageFile file = OpenStageFile(path);
     if (!file) return;
@@ -315,6 +328,10 @@ void LoadObjectFile(const char* path) {
             players += (players.empty() ? "" : ", ") + std::to_string(i + 1);
             ++playerCount;
         }
+    }
+    if (ReadFailed(file.get(), path)) {
+        ClearStageObjects();
+        return;
     }
     // The last player read is the one the keys move, as it always was; the
     // others stand where they are and answer the keys too.

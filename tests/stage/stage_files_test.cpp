@@ -1,5 +1,6 @@
 // Reading the grid files and the object file from small files written here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,6 +53,15 @@ protected:
     std::string folder;
     std::vector<std::string> written;
 };
+
+// The lines of Log.txt in the working folder (the kit is not started here,
+// so its lines are added to what is there).
+std::vector<std::string> LogLines() {
+    std::ifstream in("Log.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 // A record line: an 11-byte label, then the value.
 std::string Line(const std::string& value, const char* lineBreak = "\n") { return "label-----:" + value + lineBreak; }
@@ -137,6 +147,30 @@ TEST_F(StageFilesTest, MissingGridFileReadsAsEmptyAndSaysWhich) {
     // The first fault is the one reported.
     ReadGridFile(grid, (folder + "/other.txt").c_str());
     EXPECT_EQ(stageFileError, "cannot open " + path);
+}
+
+// A folder in a stage file's place opens but cannot be read: a broken stage,
+// not an empty one, and no odd line to tell of.
+TEST_F(StageFilesTest, AFolderInAStageFilesPlaceIsABrokenStage) {
+    const std::string path = folder + "/JMapData04.txt";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    static int grid[MAP_SIZE][MAP_SIZE];
+    grid[5][5] = 3;
+    const size_t logBefore = LogLines().size();
+    ReadGridFile(grid, path.c_str());
+    EXPECT_EQ(grid[5][5], 0);
+    EXPECT_EQ(stageFileError, "cannot read " + path + ": Is a directory");
+    stageFileError.clear();
+
+    Load(Record("PLAYER"));
+    LoadObjectFile(path.c_str());
+    LinkObjectsAndSnapshot();
+    EXPECT_EQ(stageFileError, "cannot read " + path + ": Is a directory");
+    EXPECT_EQ(objectListHead, nullptr);
+    EXPECT_EQ(playerObject, nullptr);
+    EXPECT_EQ(stageObjectCount, 0);
+    EXPECT_EQ(LogLines().size(), logBefore);
+    rmdir(path.c_str());
 }
 
 // ---- Object file: the lines and their values ---------------------------------------
@@ -423,15 +457,6 @@ TEST_F(StageFilesTest, BrokenObjectFilesLeaveAStageWithNothingInIt) {
 }
 
 // ---- Odd files: read as ever, named in Log.txt ---------------------------------------
-
-// The lines of Log.txt in the working folder (the kit is not started here,
-// so its lines are added to what is there).
-std::vector<std::string> LogLines() {
-    std::ifstream in("Log.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 struct OddCase {
     const char* name;
