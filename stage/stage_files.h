@@ -26,9 +26,9 @@ extern GameObject* sealedDoor;
 extern GameObject* retrySnapshot;  // stageObjectCount records
 
 // Empty after a clean read. A reader that meets a file it cannot open or
-// read to its end, or an object file without a PLAYER record, sets it to a short English message
-// naming the file (the first fault met is kept); the stage load clears it
-// before reading and checks it after.
+// read to its end, or an object file without a PLAYER record, sets it to a
+// short English message naming the file (the first fault met is kept); the
+// stage load clears it before reading and checks it after.
 extern std::string stageFileError;
 
 // A file that cannot be opened or read reads as an empty one: every cell 0. A line
