@@ -36,10 +36,10 @@ extern std::string stageFileError;
 // cells it does not reach and, when logShortLines is set, is named in
 // Log.txt (the retry reads the obstacle map again and says nothing twice).
 void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortLines = true);
-// A file that cannot be opened or read, or one without a PLAYER record, leaves the
-// stage with no objects at all: empty list, no player, no counts. A record
-// whose kind is no keyword, and more than one PLAYER record, are read as
-// ever and named in Log.txt.
+// A file that cannot be opened or read, or one without a PLAYER record,
+// leaves the stage with no objects at all: empty list, no player, no counts.
+// A record whose kind is no keyword, and more than one PLAYER record, are
+// read as ever and named in Log.txt.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
 
