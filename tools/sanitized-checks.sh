@@ -29,7 +29,7 @@ echo "the test suite under the sanitizers"
 
 # Two seeds, so both the stage rotation and the random keys differ; each
 # plays every stage present in turn, and a proof to its stage clear within
-# its first 12,000 frames (the first proof starts by frame 6,000).
+# its first 12,000 frames (the first proof starts by frame 3,000).
 echo "the soak under the sanitizers, ${soakFrames} frames a seed"
 for seed in 1 2; do
     if ! summary=$("$build/tools/kelvara-soak/kelvara-soak" --dir "$root" --frames "$soakFrames" --seed "$seed"); then

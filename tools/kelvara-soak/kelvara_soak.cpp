@@ -38,13 +38,15 @@ const char* const usage =
     "random input drawn from seed S (default 1): random keys held for 1 to 60\n"
     "frames, retries, Esc to the title menu and back into the next stage\n"
     "present under DIR/data (1-12, whichever have their three files), and the\n"
-    "manual. Every 1,000 to 6,000 frames the game starts again and plays one of\n"
-    "the proof scripts under DIR/tests/stages (stageNN.txt of a stage present,\n"
-    "whole-game.txt when all twelve are) as kelvara-run does, to the\n"
-    "stage-clear screen or the ending, then goes on under random input. After\n"
-    "every frame it checks the object list's links, the count of enemies\n"
-    "left, that no position is NaN or infinite, the camera's cell window and\n"
-    "the scene number; a proof that does not reach its end counts as broken.\n"
+    "manual. Every 1,000 to 6,000 frames (3,000 at most the first time) the\n"
+    "game starts again and plays one of the proof scripts under\n"
+    "DIR/tests/stages (stageNN.txt of a stage present, whole-game.txt when all\n"
+    "twelve are; stage 12's one time in four, the road to the ending) as\n"
+    "kelvara-run does, to the stage-clear screen or the ending, then goes on\n"
+    "under random input. After every frame it checks the object\n"
+    "list's links, the count of enemies left, that no position is NaN or\n"
+    "infinite, the camera's cell window and the scene number; a proof that\n"
+    "does not reach its end counts as broken.\n"
     "\n"
     "  --report N  a progress line every N frames (resident size included)\n"
     "\n"
@@ -61,9 +63,11 @@ struct Proof {
     std::vector<ScriptStep> steps;
 };
 
-// Frames of random input between two proofs (and before the first).
+// Frames of random input between two proofs; before the first, fewer, so
+// even a short run (CI's 12,000 frames) plays a proof to its clear.
 constexpr int RANDOM_STRETCH_MIN = 1000;
 constexpr int RANDOM_STRETCH_MAX = 6000;
+constexpr int FIRST_STRETCH_MAX = 3000;
 // Frames after a proof's last step within which it must stand on the
 // stage-clear screen or in the ending.
 constexpr int PROOF_GRACE = 1200;
@@ -312,14 +316,26 @@ bool ReadProofs() {
     return true;
 }
 
+// Any proof alike, but one time in four stage 12's when it is there: the
+// ending and the credits lie only behind its clear (random keys press Z on
+// the stage-clear screen soon enough), and the whole game's proof is too
+// long for a short run to see its end.
+const Proof* ChooseProof() {
+    const Proof* twelfth = nullptr;
+    for (const Proof& proof : soak.proofs)
+        if (proof.stage == 12) twelfth = &proof;
+    if (twelfth != nullptr && Chance(25)) return twelfth;
+    return &soak.proofs[Draw(0, static_cast<int>(soak.proofs.size()) - 1)];
+}
+
 // One start of the game: the first on the soak's own seed and random input
 // only; every later one plays a proof on the seed the proofs are made with.
 // Both end with a random stretch of frames.
 void PrepareStart(bool first) {
-    soak.proof = first ? nullptr : &soak.proofs[Draw(0, static_cast<int>(soak.proofs.size()) - 1)];
+    soak.proof = first ? nullptr : ChooseProof();
     soak.nextStep = 0;
     soak.proofDone = false;
-    soak.randomLeft = Draw(RANDOM_STRETCH_MIN, RANDOM_STRETCH_MAX);
+    soak.randomLeft = Draw(RANDOM_STRETCH_MIN, first ? FIRST_STRETCH_MAX : RANDOM_STRETCH_MAX);
     soak.startEnded = false;
     soak.holdLeft = 0;
     soak.menuRelease = false;
