@@ -123,3 +123,7 @@ void SleepMilliseconds(int milliseconds);
 // file): a message box when a window can show one, and a line in Log.txt
 // always. UTF-8 texts.
 void ShowErrorMessage(const char* title, const char* text);
+// One line of the game's own in Log.txt (on standard error where Log.txt
+// cannot take it), for what the player should know but play goes on from.
+// The text is written as it is, never read as a format.
+void AddLogLine(const char* text);

@@ -123,8 +123,10 @@ void StopSound();
 void OpenLog();
 void CloseLog();
 
-// The whole of a file, or nothing when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The whole of a file, or nothing when it cannot be read. why, when given,
+// tells why it could not be (a folder in its place, a failed read), and is
+// left empty for a file that is simply missing or was read.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why = nullptr);
 
 // Converts UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const char16_t* text);

@@ -4,8 +4,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/kit_internal.h"
 
@@ -59,10 +60,35 @@ std::string ResolvePath(const char* path) {
     return resolved;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Read with stdio, whose failures are results: a folder in the file's place
+// or a disk that fails mid-read must cost the game one picture or sound, not
+// the run.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why) {
+    if (why) why->clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        // A missing file needs no reason: the caller's line says it is not there.
+        if (why && errno != ENOENT) *why = std::string("it cannot be opened: ") + std::strerror(errno);
+        return {};
+    }
+    struct stat info;
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        if (why) *why = "it is a folder, not a file";
+        return {};
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[1 << 16];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) {
+        if (why) *why = std::string("reading it failed: ") + std::strerror(readError);
+        return {};
+    }
+    return bytes;
 }
 
 }  // namespace kit

@@ -117,10 +117,14 @@ std::string RefusalOf(const std::vector<uint8_t>& bytes) {
 
 // Decodes a picture file (PNG, JPEG, ... by content) to RGBA, 8 bits a channel.
 // hasAlpha tells whether the file itself carries transparency.
-// why, when given, tells a refusal.
+// why, when given, tells a refusal, or why the file could not be read.
 SDL_Surface* DecodeRgba(const std::string& path, bool* hasAlpha, std::string* why = nullptr) {
-    std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.empty()) return nullptr;
+    std::string unread;
+    std::vector<uint8_t> bytes = ReadWholeFile(path, &unread);
+    if (bytes.empty()) {
+        if (why) *why = unread;
+        return nullptr;
+    }
     const std::string refusal = RefusalOf(bytes);
     if (!refusal.empty()) {
         if (why) *why = refusal;
@@ -192,7 +196,8 @@ std::shared_ptr<PictureData> LoadPictureData(const char* path) {
     // A companion picture beside it gives the alpha: its red (grey) value.
     std::string companion = ResolvePath(CompanionName(path).c_str());
     if (FileExists(companion)) {
-        SDL_Surface* mask = DecodeRgba(companion, nullptr);
+        std::string maskWhy;
+        SDL_Surface* mask = DecodeRgba(companion, nullptr, &maskWhy);
         if (mask && mask->w == data->width && mask->h == data->height) {
             SDL_LockSurface(mask);
             for (int y = 0; y < mask->h; ++y) {
@@ -201,6 +206,8 @@ std::shared_ptr<PictureData> LoadPictureData(const char* path) {
             }
             SDL_UnlockSurface(mask);
             data->hasAlpha = true;
+        } else if (!maskWhy.empty()) {
+            LogLine("Alpha picture %s could not be used (%s)", CompanionName(path).c_str(), maskWhy.c_str());
         } else {
             LogLine("Alpha picture %s could not be used (unreadable or not the size of the picture)",
                     CompanionName(path).c_str());

@@ -142,7 +142,8 @@ bool Mp3CutShort(const std::vector<uint8_t>& b) {
 using namespace kit;
 
 SoundHandle LoadSoundFile(const char* path, int bufferCount, int /*reserved*/) {
-    std::vector<uint8_t> bytes = ReadWholeFile(ResolvePath(path));
+    std::string unread;
+    std::vector<uint8_t> bytes = ReadWholeFile(ResolvePath(path), &unread);
     Sound sound;
     sound.bufferCount = std::clamp(bufferCount, 1, MAX_BUFFERS);
     uint32_t declared = 0;
@@ -164,7 +165,11 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int /*reserved*/) {
         }
     }
     if (!sound.valid) {
-        LogLine("Sound %s could not be loaded", path ? path : "(none)");
+        if (unread.empty()) {
+            LogLine("Sound %s could not be loaded", path ? path : "(none)");
+        } else {
+            LogLine("Sound %s could not be loaded (%s)", path, unread.c_str());
+        }
         return -1;
     }
     if (audioOpen) {
@@ -202,8 +207,15 @@ int PlayMusicFile(const char* path, int playType) {
     FreeMusic();
     if (!path) return -1;
     std::string resolved = ResolvePath(path);
-    if (Mp3CutShort(ReadWholeFile(resolved)))
-        LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
+    // Read whole first: a tune that cannot be read is not handed to the
+    // decoder, with a device or without one.
+    std::string unread;
+    const std::vector<uint8_t> bytes = ReadWholeFile(resolved, &unread);
+    if (!unread.empty()) {
+        LogLine("Music %s could not be played (%s)", path, unread.c_str());
+        return -1;
+    }
+    if (Mp3CutShort(bytes)) LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
     if (audioOpen) {
         music = Mix_LoadMUS(resolved.c_str());
         if (music && Mix_PlayMusic(music, playType == PLAY_LOOP ? -1 : 1) != 0) {

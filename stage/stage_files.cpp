@@ -2,12 +2,15 @@
 // object file, and the stage globals they fill.
 #include "stage/stage_files.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string_view>
 
+#include "platform/kit.h"
 #include "shell/asset_slots.h"
 
 int tileMap[MAP_SIZE][MAP_SIZE];
@@ -40,6 +43,15 @@ StageFile OpenStageFile(const char* path) {
     StageFile file(std::fopen(path, "rb"));
     if (!file) NoteFileError(std::string("cannot open ") + path);
     return file;
+}
+
+// A file that opened but could not be read to its end (a folder in its
+// place, a failing disk) is a broken stage, as one that cannot be opened:
+// read as short, it would open every wall it did not reach.
+bool ReadFailed(FILE* file, const char* path) {
+    if (!std::ferror(file)) return false;
+    NoteFileError(std::string("cannot read ") + path + ": " + std::strerror(errno));
+    return true;
 }
 
 int ReadTextByte(FILE* file) {
@@ -164,11 +176,43 @@ int DirectionForKeyword(std::string_view keyword) {
     return DIR_DOWN_RIGHT;
 }
 
-GameObject* ReadRecord(FILE* file) {
+// A stage file's oddity that play goes on from: one line in Log.txt.
+void LogStageFileLine(const char* path, const std::string& what) {
+    AddLogLine((std::string("Stage file ") + path + ": " + what).c_str());
+}
+
+// A kind line's text in quotes, on one line of the log whatever bytes it holds.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// One record of ten lines; number is its place in the file (from 1), which
+// the log names.
+GameObject* ReadRecord(FILE* file, const char* path, int number) {
     std::string lines[10];
     for (std::string& line : lines) ReadLine(file, line);
 
-    const KindSetup& setup = SetupForKeyword(LineValue(lines[1]));
+    const std::string_view keyword = LineValue(lines[1]);
+    const KindSetup& setup = SetupForKeyword(keyword);
+    // Any text but a keyword makes a player, as it always has; but apart from
+    // PLAYER itself such a text is nearly always a slip (a blank line that
+    // shifted the records, a typing error), so the log says which record.
+    if (setup.keyword == nullptr && keyword != "PLAYER") {
+        LogStageFileLine(path, "record " + std::to_string(number) + " (line " + std::to_string(10 * number - 8) +
+                                   ") has the kind " + Quoted(keyword) +
+                                   ", which is no keyword; it is read as a PLAYER");
+    }
     GameObject* record = ResetObject();
     record->kind = setup.kind;
     record->frames = setup.frames;
@@ -231,18 +275,30 @@ void NoteStageReference(GameObject* record) {
     }
 }
 
-void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
+void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortLines) {
     for (int row = 0; row < MAP_SIZE; ++row) {
         for (int col = 0; col < MAP_SIZE; ++col) grid[row][col] = 0;
     }
     StageFile file = OpenStageFile(path);
     if (!file) return;
     std::string line;
-    for (int row = 0; row < MAP_SIZE && ReadLine(file.get(), line); ++row) {
+    int row = 0;
+    for (; row < MAP_SIZE && ReadLine(file.get(), line); ++row) {
         const int reach = static_cast<int>(line.size()) < MAP_SIZE ? static_cast<int>(line.size()) : MAP_SIZE;
         for (int col = 0; col < reach; ++col) {
             if (IsDigit(line[col])) grid[row][col] = line[col] - '0';
         }
+        // The cells a short line does not reach read as 0 (floor, or free),
+        // as they always have; an emptied wall is worth a line in the log.
+        const int cells = static_cast<int>(line.size()) - (line.back() == '\n' ? 1 : 0);
+        if (logShortLines && cells < MAP_SIZE) {
+            LogStageFileLine(path, "line " + std::to_string(row + 1) + " holds " + std::to_string(cells) +
+                                       " of the 64 cells; the others read as 0");
+        }
+    }
+    if (ReadFailed(file.get(), path)) return;
+    if (logShortLines && row < MAP_SIZE) {
+        LogStageFileLine(path, std::to_string(row) + " of the 64 lines; the cells of the missing ones read as 0");
     }
 }
 
@@ -255,16 +311,33 @@ void LoadObjectFile(const char* path) {
         if (!file) return;
         std::string line;
         while (ReadLine(file.get(), line)) ++lineCount;
+        if (ReadFailed(file.get(), path)) return;
     }
     StageFile file = OpenStageFile(path);
     if (!file) return;
     // Records are ten lines each; a remainder of up to nine lines is ignored.
     stageObjectCount = lineCount / 10;
+    std::string players;
+    int playerCount = 0;
     for (int i = 0; i < stageObjectCount; ++i) {
-        GameObject* record = ReadRecord(file.get());
+        GameObject* record = ReadRecord(file.get(), path, i + 1);
         record->prev = objectListTail;
         objectListTail = record;
         NoteStageReference(record);
+        if (record->kind == PLAYER) {
+            players += (players.empty() ? "" : ", ") + std::to_string(i + 1);
+            ++playerCount;
+        }
+    }
+    if (ReadFailed(file.get(), path)) {
+        ClearStageObjects();
+        return;
+    }
+    // The last player read is the one the keys move, as it always was; the
+    // others stand where they are and answer the keys too.
+    if (playerCount > 1) {
+        LogStageFileLine(path, std::to_string(playerCount) + " PLAYER records (records " + players +
+                                   "); the last one read is the player");
     }
 
     // Every rule of stage play works on the player: a stage without one is

@@ -25,16 +25,21 @@ extern GameObject* playerObject;
 extern GameObject* sealedDoor;
 extern GameObject* retrySnapshot;  // stageObjectCount records
 
-// Empty after a clean read. A reader that meets a file it cannot open, or an
-// object file without a PLAYER record, sets it to a short English message
-// naming the file (the first fault met is kept); the stage load clears it
-// before reading and checks it after.
+// Empty after a clean read. A reader that meets a file it cannot open or
+// read to its end, or an object file without a PLAYER record, sets it to a
+// short English message naming the file (the first fault met is kept); the
+// stage load clears it before reading and checks it after.
 extern std::string stageFileError;
 
-// A file that cannot be opened reads as an empty one: every cell 0.
-void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
-// A file that cannot be opened, or one without a PLAYER record, leaves the
-// stage with no objects at all: empty list, no player, no counts.
+// A file that cannot be opened or read reads as an empty one: every cell 0. A line
+// shorter than 64 cells, or a file of fewer than 64 lines, reads 0 in the
+// cells it does not reach and, when logShortLines is set, is named in
+// Log.txt (the retry reads the obstacle map again and says nothing twice).
+void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortLines = true);
+// A file that cannot be opened or read, or one without a PLAYER record,
+// leaves the stage with no objects at all: empty list, no player, no counts.
+// A record whose kind is no keyword, and more than one PLAYER record, are
+// read as ever and named in Log.txt.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
 

@@ -21,10 +21,11 @@ constexpr const char* AREA_MUSIC[3] = {
     "./Material/BGM/area3.mp3",
 };
 
-void ReadObstacleMap() {
+// The retry reads the file the load read and told of already.
+void ReadObstacleMap(bool logShortLines) {
     char path[256];
     std::snprintf(path, sizeof path, "./data/map/JMapData%02d.txt", currentStage);
-    ReadGridFile(obstacleMap, path);
+    ReadGridFile(obstacleMap, path, logShortLines);
 }
 
 // The background's reference follows the player, so the stage's first frame
@@ -51,7 +52,7 @@ void SceneStageLoad() {
     stageFileError.clear();
     std::snprintf(path, sizeof path, "./data/map/MapData%02d.txt", currentStage);
     ReadGridFile(tileMap, path);
-    ReadObstacleMap();
+    ReadObstacleMap(true);
     BuildPathGrid();
     std::snprintf(path, sizeof path, "./data/object/ObjectData%02d.txt", currentStage);
     LoadObjectFile(path);
@@ -112,7 +113,7 @@ void CheckRetry() {
     // Opened doors, destroyed barricades and the broken seal block again. An
     // obstacle map gone since the load would open every wall instead.
     stageFileError.clear();
-    ReadObstacleMap();
+    ReadObstacleMap(false);
     BuildPathGrid();
     LeaveBrokenStage();
 }

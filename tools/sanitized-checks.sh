@@ -28,8 +28,17 @@ echo "the test suite under the sanitizers"
 (cd "$build" && ctest --output-on-failure --timeout 600 -j"$jobs")
 
 # Two seeds, so both the stage rotation and the random keys differ; each
-# plays every stage present in turn.
+# plays every stage present in turn, and a proof to its stage clear within
+# its first 12,000 frames (the first proof starts by frame 3,000).
 echo "the soak under the sanitizers, ${soakFrames} frames a seed"
 for seed in 1 2; do
-    "$build/tools/kelvara-soak/kelvara-soak" --dir "$root" --frames "$soakFrames" --seed "$seed"
+    if ! summary=$("$build/tools/kelvara-soak/kelvara-soak" --dir "$root" --frames "$soakFrames" --seed "$seed"); then
+        echo "$summary"
+        exit 1
+    fi
+    echo "$summary"
+    if [ "$soakFrames" -ge 12000 ] && ! grep -q ' clears=[1-9]' <<<"$summary"; then
+        echo "the soak with seed $seed cleared no stage" >&2
+        exit 1
+    fi
 done

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "stage/path_search.h"
@@ -17,6 +19,33 @@ const std::string& StagePath() {
     static const std::string path = "/tmp/kelvara-fuzz-stage-" + std::to_string(getpid()) + ".txt";
     return path;
 }
+
+std::filesystem::path folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
+
+// The readers name every odd line in Log.txt, in the working folder: a
+// folder of the fuzzer's own where Log.txt leads nowhere, so a long run
+// fills no disk.
+void StartOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    char pattern[] = "/tmp/kelvara-fuzz-stage-log-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    folder = pattern;
+    std::atexit(RemoveFolder);
+    std::filesystem::create_symlink("/dev/null", folder / "Log.txt");
+    std::filesystem::current_path(folder);
+}
+
+// The stage file lasts one input: removed after every run.
+struct RemovedAfterRun {
+    ~RemovedAfterRun() { std::remove(StagePath().c_str()); }
+};
 
 bool WriteStageFile(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(StagePath().c_str(), "wb");
@@ -57,6 +86,8 @@ void CheckStage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    const RemovedAfterRun removed;
     if (!WriteStageFile(data, size)) return 0;
     const char* path = StagePath().c_str();
     stageFileError.clear();

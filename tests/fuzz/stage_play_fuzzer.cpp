@@ -55,6 +55,9 @@ void StartOnce() {
     std::atexit(StopAndRemoveFolder);
     std::filesystem::create_directories(folder / "data" / "map");
     std::filesystem::create_directories(folder / "data" / "object");
+    // Odd stage files are named in Log.txt, line by line: nowhere here, so a
+    // long run fills no disk.
+    std::filesystem::create_symlink("/dev/null", folder / "Log.txt");
     std::filesystem::current_path(folder);
     KitStartOptions options;
     options.headless = true;

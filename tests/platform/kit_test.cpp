@@ -190,6 +190,34 @@ TEST_F(KitStartTest, LinesThatLogTxtCannotTakeGoToStandardError) {
     ASSERT_EQ(InitializeKit(), 0);
 }
 
+// Log.txt opens but takes nothing (a full disk): the line whose write
+// failed and every one after it reach standard error, none is lost.
+TEST_F(KitStartTest, LinesThatAFullDiskRefusesGoToStandardError) {
+    ShutdownKit();
+    std::filesystem::remove("Log.txt");
+    std::filesystem::create_symlink("/dev/full", "Log.txt");
+    AskYesNoQuestion(u"Screen", u"Windowed?");  // held for the start, written first
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(InitializeKit(), 0);
+    LoadImageFile("missing.png", 0);
+    LoadImageFile("missing-too.png", 0);
+    ShutdownKit();
+    LoadImageFile("missing-after.png", 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    size_t at = 0;
+    for (const char* line :
+         {"\"Windowed?\" could not be shown", "Picture missing.png could not be loaded\n",
+          "Picture missing-too.png could not be loaded\n", "Picture missing-after.png could not be loaded\n"}) {
+        at = told.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in order in:\n" << told;
+    }
+    // The next start makes Log.txt fresh and writes into it again.
+    std::filesystem::remove("Log.txt");
+    ASSERT_EQ(InitializeKit(), 0);
+    LoadImageFile("missing.png", 0);
+    EXPECT_EQ(LogLines().size(), 1u);
+}
+
 TEST(Utf16ToUtf8, ConvertsPairsAndReplacesLoneHalves) {
     EXPECT_EQ(kit::Utf16ToUtf8(u"Yes"), "Yes");
     EXPECT_EQ(kit::Utf16ToUtf8(u"\u30D5\u30EB"), "\xE3\x83\x95\xE3\x83\xAB");

@@ -1,5 +1,7 @@
 // Loading pictures: sheets cut into cells, the "_a" alpha companion, content
 // detection, the path's case and the lines left in Log.txt.
+#include <functional>
+
 #include "kit_fixture.h"
 #include "platform/kit_internal.h"
 
@@ -92,6 +94,57 @@ TEST_F(PicturesTest, MissingFilesFailWithOneLogLineEach) {
     ShowErrorMessage("Stage file", "stage 3 is broken");
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_NE(LogLines()[0].find("stage 3 is broken"), std::string::npos);
+}
+
+// A folder in a material file's place, or a read that fails (the kernel
+// refuses to read a process's memory from address 0, as a failing disk
+// refuses a sector), is a failed load: one line naming the file and why, the
+// slot empty, and the kit goes on.
+TEST_F(PicturesTest, FilesThatCannotBeReadFailAsMissingOnesDo) {
+    for (const char* name : {"material/graphic/title.png", "material/graphic/player.png", "Material/SE/push1.wav",
+                             "Material/BGM/ending.mp3"})
+        std::filesystem::create_directories(folder + "/" + name);
+    ImageHandle cells[8];
+    std::fill(std::begin(cells), std::end(cells), 5);
+    struct Case {
+        const char* path;
+        std::function<int()> load;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"./material/graphic/title.png", [] { return LoadImageFile("./material/graphic/title.png", 0); }, "folder"},
+        {"./material/graphic/player.png",
+         [&] { return LoadImageFileDivided("./material/graphic/player.png", 8, 4, 2, 40, 40, cells, 0); }, "folder"},
+        {"./Material/SE/push1.wav", [] { return LoadSoundFile("./Material/SE/push1.wav", 3, -1); }, "folder"},
+        {"./Material/BGM/ending.mp3", [] { return PlayMusicFile("./Material/BGM/ending.mp3", PLAY_LOOP); }, "folder"},
+        {"/proc/self/mem", [] { return LoadImageFile("/proc/self/mem", 0); }, "reading it failed"},
+        {"/proc/self/mem", [] { return LoadSoundFile("/proc/self/mem", 3, -1); }, "reading it failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t before = LogLines().size();
+        EXPECT_EQ(c.load(), -1);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_NE(lines.back().find(c.path), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.why), std::string::npos) << lines.back();
+    }
+    for (ImageHandle cell : cells) EXPECT_EQ(cell, -1);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_STREQ(CurrentMusicPath(), "");
+
+    std::string why;
+    EXPECT_TRUE(kit::ReadWholeFile("/proc/self/mem", &why).empty());
+    EXPECT_EQ(why, "reading it failed: Input/output error");
+    EXPECT_TRUE(kit::ReadWholeFile(folder + "/none.png", &why).empty());
+    EXPECT_EQ(why, "") << "a missing file needs no reason";
+
+    // A folder in place of the alpha companion leaves the picture as it is.
+    const std::string logo = WritePicture("logo.png", 2, 1, Solid(2, 1, {255, 255, 255}), 3);
+    std::filesystem::create_directory(folder + "/logo_a.png");
+    EXPECT_GE(LoadImageFile(logo.c_str(), 0), 0);
+    EXPECT_NE(LogLines().back().find("logo_a.png could not be used (it is a folder, not a file)"), std::string::npos)
+        << LogLines().back();
 }
 
 // Pictures larger than 4096 x 4096 by their header, and files cut short, are

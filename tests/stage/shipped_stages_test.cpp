@@ -26,9 +26,16 @@ protected:
         }
         currentStage = GetParam();
         currentScene = SCENE_STAGE_LOAD;
+        logBefore = Log().size();
         SceneStageLoad();
         ASSERT_EQ(currentScene, SCENE_STAGE_INTRO);
     }
+
+    static std::string Log() {
+        std::ifstream in(root() / "Log.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t logBefore = 0;
 
     // Cells the player could reach from the start, walking free cells and
     // taken on by warps; arrows count as floor, so this reaches at least as
@@ -124,6 +131,13 @@ TEST_P(ShippedStageTest, KeepsTheRulesOfEveryStage) {
             }
         }
     }
+}
+
+// Every line of every file as the stage is drawn: nothing short, no
+// stray kind, one player. Log.txt tells of none of the slips it would name.
+TEST_P(ShippedStageTest, ReadsWithoutALineInTheLog) {
+    const std::string told = Log().substr(logBefore);
+    EXPECT_EQ(told.find("Stage file"), std::string::npos) << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::Range(1, 13),

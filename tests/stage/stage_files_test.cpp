@@ -1,8 +1,10 @@
 // Reading the grid files and the object file from small files written here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,15 @@ protected:
     std::string folder;
     std::vector<std::string> written;
 };
+
+// The lines of Log.txt in the working folder (the kit is not started here,
+// so its lines are added to what is there).
+std::vector<std::string> LogLines() {
+    std::ifstream in("Log.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 // A record line: an 11-byte label, then the value.
 std::string Line(const std::string& value, const char* lineBreak = "\n") { return "label-----:" + value + lineBreak; }
@@ -136,6 +147,30 @@ TEST_F(StageFilesTest, MissingGridFileReadsAsEmptyAndSaysWhich) {
     // The first fault is the one reported.
     ReadGridFile(grid, (folder + "/other.txt").c_str());
     EXPECT_EQ(stageFileError, "cannot open " + path);
+}
+
+// A folder in a stage file's place opens but cannot be read: a broken stage,
+// not an empty one, and no odd line to tell of.
+TEST_F(StageFilesTest, AFolderInAStageFilesPlaceIsABrokenStage) {
+    const std::string path = folder + "/JMapData04.txt";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    static int grid[MAP_SIZE][MAP_SIZE];
+    grid[5][5] = 3;
+    const size_t logBefore = LogLines().size();
+    ReadGridFile(grid, path.c_str());
+    EXPECT_EQ(grid[5][5], 0);
+    EXPECT_EQ(stageFileError, "cannot read " + path + ": Is a directory");
+    stageFileError.clear();
+
+    Load(Record("PLAYER"));
+    LoadObjectFile(path.c_str());
+    LinkObjectsAndSnapshot();
+    EXPECT_EQ(stageFileError, "cannot read " + path + ": Is a directory");
+    EXPECT_EQ(objectListHead, nullptr);
+    EXPECT_EQ(playerObject, nullptr);
+    EXPECT_EQ(stageObjectCount, 0);
+    EXPECT_EQ(LogLines().size(), logBefore);
+    rmdir(path.c_str());
 }
 
 // ---- Object file: the lines and their values ---------------------------------------
@@ -419,6 +454,87 @@ TEST_F(StageFilesTest, BrokenObjectFilesLeaveAStageWithNothingInIt) {
         EXPECT_EQ(retrySnapshot, nullptr);
         stageFileError.clear();
     }
+}
+
+// ---- Odd files: read as ever, named in Log.txt ---------------------------------------
+
+struct OddCase {
+    const char* name;
+    bool grid;
+    std::string text;
+    std::vector<std::string> told;  // after "Stage file <path>: "
+};
+
+TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
+    std::string fullGrid;
+    for (int row = 0; row < MAP_SIZE; ++row) fullGrid += Digits(64, row) + "\r\n";
+    RecordText tab;
+    tab.kind = "STAIRS\t\"";
+    const OddCase cases[] = {
+        {"a whole grid", true, fullGrid, {}},
+        {"a short line and a short file",
+         true,
+         Digits(64) + "\n" + Digits(30) + "\n" + Digits(64),
+         {"line 2 holds 30 of the 64 cells; the others read as 0",
+          "3 of the 64 lines; the cells of the missing ones read as 0"}},
+        {"an empty grid", true, "", {"0 of the 64 lines; the cells of the missing ones read as 0"}},
+        {"a whole object file", false, Record("PLAYER") + Record("STAIRS"), {}},
+        {"ten blank lines at the end",
+         false,
+         Record("PLAYER") + Record("STAIRS") + std::string(10, '\n'),
+         {"record 3 (line 22) has the kind \"\", which is no keyword; it is read as a PLAYER",
+          "2 PLAYER records (records 1, 3); the last one read is the player"}},
+        {"a blank line at the top",
+         false,
+         "\n" + Record("STAIRS") + Record("ENEMY00") + Record("PLAYER"),
+         {"record 1 (line 2) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
+          "record 2 (line 12) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
+          "record 3 (line 22) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
+          "3 PLAYER records (records 1, 2, 3); the last one read is the player"}},
+        {"a kind with a tab and a quote",
+         false,
+         Record("PLAYER") + Record(tab),
+         {"record 2 (line 12) has the kind \"STAIRS\\x09\\x22\", which is no keyword; it is read as a PLAYER",
+          "2 PLAYER records (records 1, 2); the last one read is the player"}},
+    };
+    for (const OddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = LogLines().size();
+        const std::string path = Write(c.grid ? "grid.txt" : "objects.txt", c.text);
+        static int grid[MAP_SIZE][MAP_SIZE];
+        if (c.grid) {
+            ReadGridFile(grid, path.c_str());
+        } else {
+            LoadObjectFile(path.c_str());
+            LinkObjectsAndSnapshot();
+        }
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), before + c.told.size());
+        for (size_t i = 0; i < c.told.size(); ++i)
+            EXPECT_EQ(lines[before + i], "Stage file " + path + ": " + c.told[i]);
+        EXPECT_EQ(stageFileError, "");
+    }
+}
+
+// The reading itself is as it always was: what a short line and a short file
+// leave, and the last player winning.
+TEST_F(StageFilesTest, OddFilesKeepTheirReading) {
+    static int grid[MAP_SIZE][MAP_SIZE];
+    ReadGridFile(grid, Write("grid.txt", Digits(64) + "\n" + Digits(30) + "\n").c_str());
+    EXPECT_EQ(grid[1][29], 0);  // (29 + 1) % 10
+    EXPECT_EQ(grid[1][28], 9);
+    EXPECT_EQ(grid[1][30], 0);
+    EXPECT_EQ(grid[0][63], 4);
+    EXPECT_EQ(grid[2][0], 0);
+
+    Load(Record("PLAYER") + Record("STAIRS") + std::string(10, '\n'));
+    const std::vector<GameObject*> records = Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->kind, PLAYER);
+    EXPECT_EQ(records[2]->kind, PLAYER);
+    EXPECT_EQ(playerObject, records[2]);
+    EXPECT_EQ(playerObject->x, 0);
+    EXPECT_EQ(playerObject->y, 0);
 }
 
 }  // namespace

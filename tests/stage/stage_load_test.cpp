@@ -227,6 +227,27 @@ TEST_F(RetryTest, RetryWithoutItsObstacleMapReportsAndReturnsToTheTitleMenu) {
     EXPECT_EQ(stageFileError, "");
 }
 
+// A short obstacle map is named once, by the load; the retry that reads it
+// again reads it the same and says nothing more.
+TEST_F(RetryTest, AShortObstacleMapIsToldByTheLoadOnly) {
+    std::ofstream(root() / "data/map/JMapData01.txt", std::ios::binary) << "111\n";
+    const size_t logBefore = ReadLog().size();
+    currentScene = SCENE_STAGE_LOAD;
+    SceneStageLoad();
+    ASSERT_EQ(currentScene, SCENE_STAGE_INTRO);
+    EXPECT_EQ(ReadLog().substr(logBefore),
+              "Stage file ./data/map/JMapData01.txt: line 1 holds 3 of the 64 cells; the others read as 0\n"
+              "Stage file ./data/map/JMapData01.txt: 1 of the 64 lines; the cells of the missing ones read as 0\n");
+    const size_t logAfterLoad = ReadLog().size();
+
+    currentScene = SCENE_PLAY;
+    RunFrame(BUTTON_JUST_PRESSED);
+    EXPECT_EQ(currentScene, SCENE_STAGE_INTRO);
+    EXPECT_EQ(obstacleMap[0][2], 1);
+    EXPECT_EQ(obstacleMap[0][3], 0);
+    EXPECT_EQ(ReadLog().size(), logAfterLoad) << ReadLog().substr(logAfterLoad);
+}
+
 TEST_F(RetryTest, WithoutAFreshPressNothingIsRebuilt) {
     currentScene = SCENE_PLAY;
     GameObject* player = playerObject;

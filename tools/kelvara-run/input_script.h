@@ -2,8 +2,13 @@
 // that from presented frame <frame> on exactly these keys are held.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The random seed a script is played with unless told otherwise: the stages'
+// proof scripts are made and replayed with it.
+constexpr uint64_t DEFAULT_SCRIPT_SEED = 20240601;
 
 struct ScriptStep {
     int frame = 0;                 // first presented frame (from 1) it holds for

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr uint64_t DEFAULT_SEED = 20240601;
-
 const char* const usage =
     "usage: kelvara-run --dir DIR --script FILE --frames N [--snap F1,F2,...] [--out OUTDIR] [--seed S]\n"
     "                   [--objects] [--stage N]\n"
@@ -146,7 +144,7 @@ int Usage(const char* problem) {
 int main(int argc, char** argv) {
     Run run;
     std::string dir, scriptPath, outDir = ".";
-    long long frames = -1, seed = DEFAULT_SEED;
+    long long frames = -1, seed = DEFAULT_SCRIPT_SEED;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h") {
