@@ -1,0 +1,103 @@
+// The stage maker's design rules on small drawn stages: how the ring round
+// the field is drawn, walls that bound nothing, and enemies that a one-way
+// route can strand out of the player's reach.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/stage-maker/stage_source.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+StageSource Read(const std::string& text) {
+    const fs::path path = fs::temp_directory_path() /
+                          ("stage-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    std::ofstream(path) << text;
+    StageSource stage;
+    std::string error;
+    EXPECT_TRUE(ReadStageSource(path.string(), stage, error)) << error;
+    fs::remove(path);
+    return stage;
+}
+
+bool Says(const std::vector<std::string>& faults, const std::string& words) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(words) != std::string::npos; });
+}
+
+// Two rooms: the start room on the west, with the arrows out of it east into
+// a room across the void; the sealed exit and the stairs in the east room.
+std::string TwoRooms(const std::string& enemyRoom, const std::string& way) {
+    return "stage 3\nat 1 1\nmap\n"
+           "#######      #######\n"
+           "#.....#      #.....#\n"
+           "#.@...>>>>>>>" +
+           way +
+           ".....#\n"
+           "#..a..#      #..D..#\n"
+           "#######      ###S###\n"
+           "end\nobjects\nS STAIRS\nD DOOR0\na ITEM02\n@ PLAYER\n" +
+           enemyRoom + "w WORP0 to=h\nh SPOT\nend\nplan\nstairs\nend\nwrong none\nexpect clear\nstairs\nend\n";
+}
+
+TEST(StageRules, TheRingIsDrawnAsWallOnlyWhereARoomTouchesIt) {
+    // The map's first row and column lie next to the ring: the floor at
+    // (1, 2) touches it, the walls along the rest do not.
+    StageSource s = Read("stage 3\nat 1 1\nmap\n####\n@..#\n####\nend\nobjects\n@ PLAYER\nend\n");
+    EXPECT_EQ(s.tile[2][0], 1);
+    EXPECT_EQ(s.tile[1][0], 1);  // a corner neighbour of the floor
+    EXPECT_EQ(s.tile[5][0], 7);
+    EXPECT_EQ(s.tile[0][10], 7);
+    for (int i = 0; i < FIELD; ++i) EXPECT_NE(s.obstacle[0][i], 0);
+    EXPECT_FALSE(Says(CheckStageRules(s), "outer ring open"));
+    EXPECT_FALSE(Says(CheckStageRules(s), "bounds nothing"));
+}
+
+TEST(StageRules, AThickWallBoundsNothing) {
+    StageSource s = Read("stage 3\nat 2 2\nmap\n#####\n#####\n#####\n##@##\n#####\nend\nobjects\n@ PLAYER\nend\n");
+    EXPECT_TRUE(Says(CheckStageRules(s), "wall at 4,3 bounds nothing"));
+    EXPECT_FALSE(Says(CheckStageRules(s), "wall at 4,4 bounds nothing"));
+}
+
+TEST(StageRules, AnEnemyLeftBehindAOneWayRideIsStranded) {
+    // The arrows carry the player east for good; a wanderer in the start
+    // room can never be met again from there.
+    const std::string wanderer = "e ENEMY02 left\n";
+    auto strandedLeft = [&](const std::string& way, const std::string& room) {
+        std::string text = TwoRooms(room, way);
+        // The wanderer stands in the start room, the warp in the east room.
+        text.replace(text.find("#..a..#"), 7, "#..ae.#");
+        text.replace(text.find("#..D..#"), 7, "#w.D.h#");
+        return CheckStageRules(Read(text));
+    };
+    // The warp leads on into the east room: still no way back.
+    EXPECT_TRUE(Says(strandedLeft(">", wanderer), "enemy e can be stranded"));
+    // A warp back to the start room mends it.
+    std::string back = TwoRooms(wanderer, ">");
+    back.replace(back.find("#..a..#"), 7, "#h.ae.#");
+    back.replace(back.find("#..D..#"), 7, "#w.D..#");
+    EXPECT_FALSE(Says(CheckStageRules(Read(back)), "can be stranded"));
+    // The homer flies through walls to the player and is never stranded.
+    std::string homer = TwoRooms("e ENEMY05\n", ">");
+    homer.replace(homer.find("#..a..#"), 7, "#..ae.#");
+    homer.replace(homer.find("#..D..#"), 7, "#w.D.h#");
+    EXPECT_FALSE(Says(CheckStageRules(Read(homer)), "can be stranded"));
+}
+
+TEST(StageRules, AWrongMoveNamesALossTheStageCanHave) {
+    std::string text = TwoRooms("", ">");
+    text.replace(text.find("#..a..#"), 7, "#h.a..#");
+    text.replace(text.find("#..D..#"), 7, "#w.D..#");
+    text.replace(text.find("expect clear"), 12, "expect lost no-shoes");
+    EXPECT_TRUE(Says(CheckStageRules(Read(text)), "no shoes to lose"));
+    text.replace(text.find("expect lost no-shoes"), 20, "expect lost unbeatable a");
+    EXPECT_TRUE(Says(CheckStageRules(Read(text)), "names no enemy"));
+}
+
+}  // namespace
