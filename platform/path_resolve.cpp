@@ -4,8 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "platform/kit_internal.h"
 
@@ -59,10 +58,25 @@ std::string ResolvePath(const char* path) {
     return resolved;
 }
 
+// In one read where the file's size is known: the music is read whole (to
+// check it is not cut short) in the frame that starts it.
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    struct stat info;
+    size_t have = 0;
+    // One byte beyond the size, to meet the end of a file that has grown.
+    bytes.resize(::fstat(fileno(file), &info) == 0 && info.st_size > 0 ? size_t(info.st_size) + 1 : 1 << 16);
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+        size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, file);
+        if (got == 0) break;
+        have += got;
+    }
+    std::fclose(file);
+    bytes.resize(have);
+    return bytes;
 }
 
 }  // namespace kit

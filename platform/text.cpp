@@ -10,7 +10,11 @@
 // those masks into one mask per layer and blends the two into the back buffer.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +45,17 @@ struct Glyph {
     std::vector<uint8_t> edge;  // empty for fonts without outline
 };
 
+// A face file mapped into memory, so that FreeType reads each new glyph's
+// outline from memory rather than by a seek and a read of the file; a new
+// page of text meets many new characters at once.
+struct MappedFace {
+    void* bytes = nullptr;
+    size_t size = 0;
+};
+
 struct Font {
     TTF_Font* ttf = nullptr;
+    MappedFace face;    // what ttf reads, when it could be mapped
     int halfWidth = 0;  // the advance of a one-byte character
     int height = 0;     // the cell's height
     int ascent = 0;
@@ -128,11 +141,39 @@ bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
     return bestRank < 4;
 }
 
+MappedFace MapFace(const std::string& file) {
+    MappedFace face;
+    int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return face;
+    struct stat status;
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) {
+        void* bytes = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (bytes != MAP_FAILED) face = {bytes, size_t(status.st_size)};
+    }
+    ::close(descriptor);
+    return face;
+}
+
+void UnmapFace(MappedFace& face) {
+    if (face.bytes) ::munmap(face.bytes, face.size);
+    face = MappedFace{};
+}
+
 // Opens the face so that its cell is `height` pixels high (the face's ascent
-// plus descent), whatever the face's own proportions.
-TTF_Font* OpenAtHeight(const FaceChoice& face, int height) {
-    TTF_Font* ttf = TTF_OpenFontIndex(face.file.c_str(), height, face.index);
-    if (!ttf) return nullptr;
+// plus descent), whatever the face's own proportions. From the mapped file
+// when it could be mapped, else from the file itself.
+TTF_Font* OpenAtHeight(const FaceChoice& face, int height, MappedFace& mapped) {
+    mapped = MapFace(face.file);
+    SDL_RWops* memory = mapped.bytes && mapped.size <= INT32_MAX
+                            ? SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size))
+                            : nullptr;
+    TTF_Font* ttf = memory ? TTF_OpenFontIndexRW(memory, 1, height, face.index)
+                           : TTF_OpenFontIndex(face.file.c_str(), height, face.index);
+    if (!memory) UnmapFace(mapped);
+    if (!ttf) {
+        UnmapFace(mapped);
+        return nullptr;
+    }
     int measured = TTF_FontHeight(ttf);
     if (measured > 0 && measured != height) {
         int points = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * height / measured)));
@@ -153,7 +194,8 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
     const bool heavy = thickness >= 7;
     FaceChoice face;
     if (!ChooseFace(faceName ? faceName : "", heavy, &face)) return nullptr;
-    TTF_Font* ttf = OpenAtHeight(face, size);
+    MappedFace mapped;
+    TTF_Font* ttf = OpenAtHeight(face, size, mapped);
     if (!ttf) return nullptr;
 
     int style = TTF_STYLE_NORMAL;
@@ -163,6 +205,7 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
 
     auto font = std::make_unique<Font>();
     font->ttf = ttf;
+    font->face = mapped;
     font->height = TTF_FontHeight(ttf);
     font->ascent = TTF_FontAscent(ttf);
     int minX, maxX, minY, maxY, advance = 0;
@@ -176,7 +219,10 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
 }
 
 void CloseFont(Font* font) {
-    if (font && font->ttf) TTF_CloseFont(font->ttf);
+    if (!font) return;
+    if (font->ttf) TTF_CloseFont(font->ttf);
+    font->ttf = nullptr;
+    UnmapFace(font->face);  // after the font, which reads it to the last
 }
 
 // ---- Glyphs ------------------------------------------------------------------
