@@ -218,6 +218,15 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
     return font;
 }
 
+// The kit's own font, made at its first use.
+Font* BuiltinFont() {
+    if (!builtinFontTried) {
+        builtinFontTried = true;
+        builtinFont = MakeFont("NULL", BUILTIN_FONT_SIZE, 4, 2, -1, 0);  // plain weight, antialiased, no outline
+    }
+    return builtinFont.get();
+}
+
 void CloseFont(Font* font) {
     if (!font) return;
     if (font->ttf) TTF_CloseFont(font->ttf);
@@ -350,6 +359,13 @@ const Glyph& FindGlyph(Font& font, const kit::Cp932Char& character) {
         font.glyphs.push_back(BuildGlyph(font, character));
     }
     return font.glyphs[slot];
+}
+
+// Rasterises every character of a text that the font has not met yet.
+void PrepareGlyphs(Font& font, const char* text) {
+    kit::Cp932Char character;
+    for (size_t at = 0; kit::NextCp932Char(text + at, SIZE_MAX - at, &character); at += character.bytes)
+        FindGlyph(font, character);
 }
 
 // ---- Measuring and drawing ---------------------------------------------------
@@ -497,12 +513,23 @@ int DrawFormattedTextWithFont(int x, int y, ColorValue color, FontHandle handle,
 }
 
 int DrawTextBuiltinFont(int x, int y, const char* text, ColorValue color, ColorValue /*edgeColor*/) {
-    if (!builtinFontTried) {
-        builtinFontTried = true;
-        builtinFont = MakeFont("NULL", BUILTIN_FONT_SIZE, 4, 2, -1, 0);  // plain weight, antialiased, no outline
-    }
-    if (!builtinFont || !text) return -1;
-    DrawText(*builtinFont, x, y, text, color, 0);
+    Font* font = BuiltinFont();
+    if (!font || !text) return -1;
+    DrawText(*font, x, y, text, color, 0);
+    return 0;
+}
+
+int PrepareTextWithFont(const char* text, FontHandle handle) {
+    Font* font = FindFont(handle);
+    if (!font || !text) return -1;
+    PrepareGlyphs(*font, text);
+    return 0;
+}
+
+int PrepareTextBuiltinFont(const char* text) {
+    Font* font = BuiltinFont();
+    if (!font || !text) return -1;
+    PrepareGlyphs(*font, text);
     return 0;
 }
 
