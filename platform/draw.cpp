@@ -41,6 +41,10 @@ inline uint16_t Mix(uint16_t s, uint16_t d, uint16_t kr, uint16_t kg, uint16_t k
     return uint16_t(r << 11 | g << 5 | b);
 }
 
+KIT_VECTOR_CLONES void FillRow(uint16_t* __restrict dst, int n, uint16_t color) {
+    for (int i = 0; i < n; ++i) dst[i] = color;
+}
+
 KIT_VECTOR_CLONES void BlendRowColor(uint16_t* __restrict dst, int n, uint16_t color, unsigned k) {
     uint16_t w = uint16_t(k), inv = uint16_t(256 - k);
     for (int i = 0; i < n; ++i) dst[i] = Mix(color, dst[i], w, w, w, inv);
@@ -115,7 +119,7 @@ bool ClipRect(int& x1, int& y1, int& x2, int& y2) {
 void FillClipped(int x1, int y1, int x2, int y2, uint16_t color, const Tint& tint) {
     int width = x2 - x1;
     if (tint.strength == 256) {
-        for (int y = y1; y < y2; ++y) std::fill_n(backBuffer + y * 640 + x1, width, color);
+        for (int y = y1; y < y2; ++y) FillRow(backBuffer + y * 640 + x1, width, color);
         return;
     }
     for (int y = y1; y < y2; ++y) BlendRowColor(backBuffer + y * 640 + x1, width, color, tint.strength);

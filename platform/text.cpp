@@ -378,6 +378,15 @@ int64_t TextWidth(const Font& font, const char* text, size_t byteCount) {
     return width;
 }
 
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+// Where neighbouring glyphs' boxes overlap, the text's mask keeps the larger
+// coverage. Every glyph row of every text drawn passes through here.
+KIT_VECTOR_CLONES void KeepLarger(uint8_t* __restrict mask, const uint8_t* __restrict glyph, int n) {
+    for (int i = 0; i < n; ++i) mask[i] = std::max(mask[i], glyph[i]);
+}
+#pragma GCC pop_options
+
 struct PlacedGlyph {
     const Glyph* glyph;
     int x, y;  // the box's top-left on the screen
@@ -431,10 +440,8 @@ void DrawText(Font& font, int x, int y, const char* text, ColorValue color, Colo
         for (int sy = gy1; sy < gy2; ++sy) {
             const size_t from = static_cast<size_t>(sy - placed.y) * glyph.width + (gx1 - placed.x);
             const size_t to = static_cast<size_t>(sy - y1) * width + (gx1 - x1);
-            for (int i = 0; i < gx2 - gx1; ++i) {
-                masks.fill[to + i] = std::max(masks.fill[to + i], glyph.fill[from + i]);
-                if (outlined) masks.edge[to + i] = std::max(masks.edge[to + i], glyph.edge[from + i]);
-            }
+            KeepLarger(masks.fill.data() + to, glyph.fill.data() + from, gx2 - gx1);
+            if (outlined) KeepLarger(masks.edge.data() + to, glyph.edge.data() + from, gx2 - gx1);
         }
     }
 
