@@ -1,8 +1,11 @@
 // File names as the game spells them ("./Material/SE/..." beside
 // "./material/graphic/...") on a file system that tells case apart.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -58,8 +61,7 @@ std::string ResolvePath(const char* path) {
     return resolved;
 }
 
-// In one read where the file's size is known: the music is read whole (to
-// check it is not cut short) in the frame that starts it.
+// In one read where the file's size is known, not byte by byte.
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -77,6 +79,25 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::fclose(file);
     bytes.resize(have);
     return bytes;
+}
+
+MappedFile MapWholeFile(const std::string& path, bool populate) {
+    MappedFile file;
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return file;
+    struct stat info;
+    if (::fstat(descriptor, &info) == 0 && info.st_size > 0) {
+        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0),
+                             descriptor, 0);
+        if (bytes != MAP_FAILED) file = {static_cast<const uint8_t*>(bytes), size_t(info.st_size)};
+    }
+    ::close(descriptor);
+    return file;
+}
+
+void UnmapFile(MappedFile& file) {
+    if (file.bytes) ::munmap(const_cast<uint8_t*>(file.bytes), file.size);
+    file = MappedFile{};
 }
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <span>
 
 #include "platform/kit.h"
 #include "platform/kit_control.h"
@@ -112,7 +113,7 @@ uint64_t WavBytesMissing(const std::vector<uint8_t>& b, uint32_t* declared) {
 // Whether an MP3 file's last frame runs past its end: its frames are walked
 // by their headers from after the ID3 tag. Files that are not MPEG audio
 // layer III, or lose the frame sync, are left to the decoder.
-bool Mp3CutShort(const std::vector<uint8_t>& b) {
+bool Mp3CutShort(std::span<const uint8_t> b) {
     size_t at = 0;
     if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0)
         at = 10 + (size_t(b[6] & 0x7F) << 21 | size_t(b[7] & 0x7F) << 14 | size_t(b[8] & 0x7F) << 7 | (b[9] & 0x7F));
@@ -202,8 +203,11 @@ int PlayMusicFile(const char* path, int playType) {
     FreeMusic();
     if (!path) return -1;
     std::string resolved = ResolvePath(path);
-    if (Mp3CutShort(ReadWholeFile(resolved)))
+    // Walked where it lies: copying the tune would cost more than the walk.
+    MappedFile file = MapWholeFile(resolved, true);
+    if (Mp3CutShort({file.bytes, file.size}))
         LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
+    UnmapFile(file);
     if (audioOpen) {
         music = Mix_LoadMUS(resolved.c_str());
         if (music && Mix_PlayMusic(music, playType == PLAY_LOOP ? -1 : 1) != 0) {

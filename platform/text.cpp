@@ -10,11 +10,7 @@
 // those masks into one mask per layer and blends the two into the back buffer.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,17 +41,12 @@ struct Glyph {
     std::vector<uint8_t> edge;  // empty for fonts without outline
 };
 
-// A face file mapped into memory, so that FreeType reads each new glyph's
-// outline from memory rather than by a seek and a read of the file; a new
-// page of text meets many new characters at once.
-struct MappedFace {
-    void* bytes = nullptr;
-    size_t size = 0;
-};
-
 struct Font {
     TTF_Font* ttf = nullptr;
-    MappedFace face;    // what ttf reads, when it could be mapped
+    // What ttf reads, when the face's file could be mapped: FreeType then
+    // reads each new glyph's outline from memory rather than by a seek and a
+    // read of the file, and a new page of text meets many new characters.
+    kit::MappedFile face;
     int halfWidth = 0;  // the advance of a one-byte character
     int height = 0;     // the cell's height
     int ascent = 0;
@@ -141,37 +132,19 @@ bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
     return bestRank < 4;
 }
 
-MappedFace MapFace(const std::string& file) {
-    MappedFace face;
-    int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return face;
-    struct stat status;
-    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) {
-        void* bytes = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
-        if (bytes != MAP_FAILED) face = {bytes, size_t(status.st_size)};
-    }
-    ::close(descriptor);
-    return face;
-}
-
-void UnmapFace(MappedFace& face) {
-    if (face.bytes) ::munmap(face.bytes, face.size);
-    face = MappedFace{};
-}
-
 // Opens the face so that its cell is `height` pixels high (the face's ascent
 // plus descent), whatever the face's own proportions. From the mapped file
 // when it could be mapped, else from the file itself.
-TTF_Font* OpenAtHeight(const FaceChoice& face, int height, MappedFace& mapped) {
-    mapped = MapFace(face.file);
+TTF_Font* OpenAtHeight(const FaceChoice& face, int height, kit::MappedFile& mapped) {
+    mapped = kit::MapWholeFile(face.file, false);
     SDL_RWops* memory = mapped.bytes && mapped.size <= INT32_MAX
                             ? SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size))
                             : nullptr;
     TTF_Font* ttf = memory ? TTF_OpenFontIndexRW(memory, 1, height, face.index)
                            : TTF_OpenFontIndex(face.file.c_str(), height, face.index);
-    if (!memory) UnmapFace(mapped);
+    if (!memory) kit::UnmapFile(mapped);
     if (!ttf) {
-        UnmapFace(mapped);
+        kit::UnmapFile(mapped);
         return nullptr;
     }
     int measured = TTF_FontHeight(ttf);
@@ -194,7 +167,7 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
     const bool heavy = thickness >= 7;
     FaceChoice face;
     if (!ChooseFace(faceName ? faceName : "", heavy, &face)) return nullptr;
-    MappedFace mapped;
+    kit::MappedFile mapped;
     TTF_Font* ttf = OpenAtHeight(face, size, mapped);
     if (!ttf) return nullptr;
 
@@ -231,7 +204,7 @@ void CloseFont(Font* font) {
     if (!font) return;
     if (font->ttf) TTF_CloseFont(font->ttf);
     font->ttf = nullptr;
-    UnmapFace(font->face);  // after the font, which reads it to the last
+    kit::UnmapFile(font->face);  // after the font, which reads it to the last
 }
 
 // ---- Glyphs ------------------------------------------------------------------
