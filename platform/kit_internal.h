@@ -125,15 +125,14 @@ void CloseLog();
 
 // The whole of a file, or nothing when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
-// A file mapped read-only into memory, read where it lies instead of copied:
-// a face glyph by glyph, a tune checked frame by frame. bytes is null when
-// the file cannot be mapped (or is empty). With populate, every page is read
-// in at once, for a file about to be read through.
+// A file mapped read-only into memory, read where it lies instead of copied
+// (a face, glyph by glyph); bytes is null when the file cannot be mapped or
+// is empty.
 struct MappedFile {
     const uint8_t* bytes = nullptr;
     size_t size = 0;
 };
-MappedFile MapWholeFile(const std::string& path, bool populate);
+MappedFile MapWholeFile(const std::string& path);
 void UnmapFile(MappedFile& file);
 
 // Converts UTF-16 to UTF-8; unpaired surrogates become U+FFFD.

@@ -81,14 +81,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-MappedFile MapWholeFile(const std::string& path, bool populate) {
+MappedFile MapWholeFile(const std::string& path) {
     MappedFile file;
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return file;
     struct stat info;
     if (::fstat(descriptor, &info) == 0 && info.st_size > 0) {
-        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0),
-                             descriptor, 0);
+        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (bytes != MAP_FAILED) file = {static_cast<const uint8_t*>(bytes), size_t(info.st_size)};
     }
     ::close(descriptor);

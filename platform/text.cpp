@@ -136,7 +136,7 @@ bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
 // plus descent), whatever the face's own proportions. From the mapped file
 // when it could be mapped, else from the file itself.
 TTF_Font* OpenAtHeight(const FaceChoice& face, int height, kit::MappedFile& mapped) {
-    mapped = kit::MapWholeFile(face.file, false);
+    mapped = kit::MapWholeFile(face.file);
     SDL_RWops* memory = mapped.bytes && mapped.size <= INT32_MAX
                             ? SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size))
                             : nullptr;
