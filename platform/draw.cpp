@@ -164,8 +164,8 @@ void DrawPictureRow(uint16_t* dst, const PictureData& data, int dataRow, int fro
 // gathered into a row of their own, with their runs, so the row is blended
 // in spans as a plain picture's row is.
 struct StretchedRow {
-    int width = 0;                 // screen pixels in the row
-    const uint16_t* texelColumns;  // the data column under each pixel, left to right
+    int width = 0;                           // screen pixels in the row
+    const uint16_t* texelColumns = nullptr;  // the data column under each pixel, left to right
     uint16_t colors[640];
     uint8_t alpha[640];
     PixelRun runs[640];
