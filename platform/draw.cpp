@@ -58,21 +58,31 @@ KIT_VECTOR_CLONES void BlendRowCoverage(uint16_t* __restrict dst, int n, uint16_
     }
 }
 
-// Opaque source pixels under the tint.
-KIT_VECTOR_CLONES void DrawSolidSpan(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, const Tint& t) {
+// Opaque source pixels under the tint, blended over the back pixels.
+KIT_VECTOR_CLONES void BlendSolidRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, uint16_t kr,
+                                     uint16_t kg, uint16_t kb, uint16_t inv) {
+    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], dst[i], kr, kg, kb, inv);
+}
+
+// Dimmed but not blended (the manual's and the ending's backdrop): the back
+// pixel has no weight, so it is not read.
+KIT_VECTOR_CLONES void DimSolidRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, uint16_t kr,
+                                   uint16_t kg, uint16_t kb) {
+    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], 0, kr, kg, kb, 0);
+}
+
+// Opaque source pixels under the tint. Plain ones are copied here, before
+// any call, since most of a stage frame's rows are: the loops above need
+// registers that a plain copy would pay to save.
+inline void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
     if (!t.bright && t.strength == 256) {
         std::memcpy(dst, src, n * sizeof *dst);
         return;
     }
     uint16_t kr = uint16_t(t.red * t.strength >> 8), kg = uint16_t(t.green * t.strength >> 8),
-             kb = uint16_t(t.blue * t.strength >> 8), inv = uint16_t(256 - t.strength);
-    // Dimmed but not blended (the manual's and the ending's backdrop): the
-    // back pixel has no weight, so it is not read.
-    if (t.strength == 256) {
-        for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], 0, kr, kg, kb, 0);
-        return;
-    }
-    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], dst[i], kr, kg, kb, inv);
+             kb = uint16_t(t.blue * t.strength >> 8);
+    if (t.strength == 256) DimSolidRow(dst, src, n, kr, kg, kb);
+    else BlendSolidRow(dst, src, n, kr, kg, kb, uint16_t(256 - t.strength));
 }
 
 // Source pixels weighted by their own alpha, the strength and the brightness.
@@ -136,8 +146,8 @@ uint16_t BrightenedColor(int red, int green, int blue) {
 // The runs of one row of pixels, [from, to) of their positions, to dst:
 // clear runs are left out, solid ones drawn under the tint and partial ones
 // blended by their alpha. src and alpha are indexed by position.
-void DrawRuns(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, const PixelRun* run, const PixelRun* end,
-              int from, int to, const Tint& tint) {
+inline void DrawRuns(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, const PixelRun* run, const PixelRun* end,
+                     int from, int to, const Tint& tint) {
     while (run != end && run->start + run->length <= from) ++run;
     for (; run != end && run->start < to; ++run) {
         if (run->kind == RUN_CLEAR) continue;
