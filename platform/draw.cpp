@@ -74,7 +74,7 @@ KIT_VECTOR_CLONES void DimSolidRow(uint16_t* __restrict dst, const uint16_t* __r
 // Opaque source pixels under the tint. Plain ones are copied here, before
 // any call, since most of a stage frame's rows are: the loops above need
 // registers that a plain copy would pay to save.
-inline void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
+[[gnu::always_inline]] inline void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
     if (!t.bright && t.strength == 256) {
         std::memcpy(dst, src, n * sizeof *dst);
         return;

@@ -361,8 +361,13 @@ BENCHMARK(BM_SdlScreen)->Arg(MANUAL_PAGE)->Arg(CREDITS)->Arg(LOGO_ZOOM)->Unit(be
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        // With --benchmark_repetitions the median of the repetitions, which
+        // is reported after them, stands for the benchmark.
+        for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
