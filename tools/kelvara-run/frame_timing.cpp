@@ -22,8 +22,8 @@ void PrintFrameTiming(std::vector<FrameCost> costs, std::FILE* out) {
     // way each time.
     std::stable_sort(costs.begin(), costs.end(),
                      [](const FrameCost& a, const FrameCost& b) { return a.milliseconds < b.milliseconds; });
-    std::fprintf(out, "timing frames=%zu median=%.3fms p99=%.3fms worst=%.3fms\n", costs.size(),
-                 Percentile(costs, 50), Percentile(costs, 99), costs.back().milliseconds);
+    std::fprintf(out, "timing frames=%zu median=%.3fms p99=%.3fms worst=%.3fms\n", costs.size(), Percentile(costs, 50),
+                 Percentile(costs, 99), costs.back().milliseconds);
     std::stable_sort(costs.begin(), costs.end(),
                      [](const FrameCost& a, const FrameCost& b) { return a.milliseconds > b.milliseconds; });
     for (size_t i = 0; i < std::min<size_t>(5, costs.size()); ++i)
