@@ -3,6 +3,7 @@
 
 #include "game/scene_table.h"
 #include "platform/kit.h"
+#include "screens/screen_texts.h"
 #include "screens/screens_reset.h"
 #include "shell/frame_loop.h"
 #include "shell/shell_reset.h"
@@ -29,6 +30,7 @@ int RunProgram() {
     if (InitializeKit() == -1) return -1;
     SelectDrawTarget(TARGET_BACK_BUFFER);
     InitGame();
+    PrepareScreenTexts();
     RunMainLoop(sceneTable);
     ReleaseTrigTables();
     ShutdownKit();

@@ -41,6 +41,10 @@ inline uint16_t Mix(uint16_t s, uint16_t d, uint16_t kr, uint16_t kg, uint16_t k
     return uint16_t(r << 11 | g << 5 | b);
 }
 
+KIT_VECTOR_CLONES void FillRow(uint16_t* __restrict dst, int n, uint16_t color) {
+    for (int i = 0; i < n; ++i) dst[i] = color;
+}
+
 KIT_VECTOR_CLONES void BlendRowColor(uint16_t* __restrict dst, int n, uint16_t color, unsigned k) {
     uint16_t w = uint16_t(k), inv = uint16_t(256 - k);
     for (int i = 0; i < n; ++i) dst[i] = Mix(color, dst[i], w, w, w, inv);
@@ -54,15 +58,31 @@ KIT_VECTOR_CLONES void BlendRowCoverage(uint16_t* __restrict dst, int n, uint16_
     }
 }
 
-// Opaque source pixels under the tint.
-KIT_VECTOR_CLONES void DrawSolidSpan(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, const Tint& t) {
+// Opaque source pixels under the tint, blended over the back pixels.
+KIT_VECTOR_CLONES void BlendSolidRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, uint16_t kr,
+                                     uint16_t kg, uint16_t kb, uint16_t inv) {
+    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], dst[i], kr, kg, kb, inv);
+}
+
+// Dimmed but not blended (the manual's and the ending's backdrop): the back
+// pixel has no weight, so it is not read.
+KIT_VECTOR_CLONES void DimSolidRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, uint16_t kr,
+                                   uint16_t kg, uint16_t kb) {
+    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], 0, kr, kg, kb, 0);
+}
+
+// Opaque source pixels under the tint. Plain ones are copied here, before
+// any call, since most of a stage frame's rows are: the loops above need
+// registers that a plain copy would pay to save.
+[[gnu::always_inline]] inline void DrawSolidSpan(uint16_t* dst, const uint16_t* src, int n, const Tint& t) {
     if (!t.bright && t.strength == 256) {
         std::memcpy(dst, src, n * sizeof *dst);
         return;
     }
     uint16_t kr = uint16_t(t.red * t.strength >> 8), kg = uint16_t(t.green * t.strength >> 8),
-             kb = uint16_t(t.blue * t.strength >> 8), inv = uint16_t(256 - t.strength);
-    for (int i = 0; i < n; ++i) dst[i] = Mix(src[i], dst[i], kr, kg, kb, inv);
+             kb = uint16_t(t.blue * t.strength >> 8);
+    if (t.strength == 256) DimSolidRow(dst, src, n, kr, kg, kb);
+    else BlendSolidRow(dst, src, n, kr, kg, kb, uint16_t(256 - t.strength));
 }
 
 // Source pixels weighted by their own alpha, the strength and the brightness.
@@ -109,7 +129,7 @@ bool ClipRect(int& x1, int& y1, int& x2, int& y2) {
 void FillClipped(int x1, int y1, int x2, int y2, uint16_t color, const Tint& tint) {
     int width = x2 - x1;
     if (tint.strength == 256) {
-        for (int y = y1; y < y2; ++y) std::fill_n(backBuffer + y * 640 + x1, width, color);
+        for (int y = y1; y < y2; ++y) FillRow(backBuffer + y * 640 + x1, width, color);
         return;
     }
     for (int y = y1; y < y2; ++y) BlendRowColor(backBuffer + y * 640 + x1, width, color, tint.strength);
@@ -123,6 +143,20 @@ uint16_t BrightenedColor(int red, int green, int blue) {
                    Clamp255(blue) * Scale256(s.blue) >> 8);
 }
 
+// The runs of one row of pixels, [from, to) of their positions, to dst:
+// clear runs are left out, solid ones drawn under the tint and partial ones
+// blended by their alpha. src and alpha are indexed by position.
+inline void DrawRuns(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, const PixelRun* run, const PixelRun* end,
+                     int from, int to, const Tint& tint) {
+    while (run != end && run->start + run->length <= from) ++run;
+    for (; run != end && run->start < to; ++run) {
+        if (run->kind == RUN_CLEAR) continue;
+        int a = std::max<int>(run->start, from), b = std::min<int>(run->start + run->length, to);
+        if (run->kind == RUN_SOLID) DrawSolidSpan(dst + (a - from), src + a, b - a, tint);
+        else DrawAlphaSpan(dst + (a - from), src + a, alpha + a, b - a, tint);
+    }
+}
+
 // One row of a picture, columns [from, to) of its data row, to dst.
 void DrawPictureRow(uint16_t* dst, const PictureData& data, int dataRow, int from, int to, bool transparent,
                     const Tint& tint) {
@@ -132,14 +166,42 @@ void DrawPictureRow(uint16_t* dst, const PictureData& data, int dataRow, int fro
         return;
     }
     const uint8_t* alpha = data.alpha.data() + dataRow * data.width;
+    DrawRuns(dst, src, alpha, data.runs.data() + data.rowRuns[dataRow], data.runs.data() + data.rowRuns[dataRow + 1],
+             from, to, tint);
+}
+
+// One screen row of a stretched picture, the texels under its pixels
+// gathered into a row of their own, with their runs, so the row is blended
+// in spans as a plain picture's row is.
+struct StretchedRow {
+    int width = 0;                           // screen pixels in the row
+    const uint16_t* texelColumns = nullptr;  // the data column under each pixel, left to right
+    uint16_t colors[640];
+    uint8_t alpha[640];
+    PixelRun runs[640];
+    int runCount = 0;
+};
+
+void GatherStretchedRow(StretchedRow& row, const PictureData& data, int dataRow, bool transparent) {
+    const uint16_t* src = data.colors.data() + dataRow * data.width;
+    for (int i = 0; i < row.width; ++i) row.colors[i] = src[row.texelColumns[i]];
+    if (!transparent) return;
+    const uint8_t* alpha = data.alpha.data() + dataRow * data.width;
+    for (int i = 0; i < row.width; ++i) row.alpha[i] = alpha[row.texelColumns[i]];
+    // The data row's runs cut the screen row into runs of the same kinds: the
+    // texel columns never run backwards, so each run covers one stretch of
+    // pixels (none when the stretch skips it).
+    row.runCount = 0;
+    int i = 0;
     const PixelRun* run = data.runs.data() + data.rowRuns[dataRow];
     const PixelRun* end = data.runs.data() + data.rowRuns[dataRow + 1];
-    while (run != end && run->start + run->length <= from) ++run;
-    for (; run != end && run->start < to; ++run) {
-        if (run->kind == RUN_CLEAR) continue;
-        int a = std::max<int>(run->start, from), b = std::min<int>(run->start + run->length, to);
-        if (run->kind == RUN_SOLID) DrawSolidSpan(dst + (a - from), src + a, b - a, tint);
-        else DrawAlphaSpan(dst + (a - from), src + a, alpha + a, b - a, tint);
+    for (; run != end && i < row.width; ++run) {
+        int start = i, runEnd = run->start + run->length;
+        while (i < row.width && row.texelColumns[i] < runEnd) ++i;
+        if (i == start) continue;
+        PixelRun* last = row.runCount ? &row.runs[row.runCount - 1] : nullptr;
+        if (last && last->kind == run->kind) last->length = uint16_t(last->length + (i - start));
+        else row.runs[row.runCount++] = {uint16_t(start), uint16_t(i - start), run->kind};
     }
 }
 
@@ -252,24 +314,31 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int tr
     const Picture* picture = FindPicture(image);
     if (!picture) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
+    int64_t width = int64_t(x2) - x1, height = int64_t(y2) - y1;
+    // At 1:1 each pixel's centre lies on its own texel.
+    if (width == picture->width && height == picture->height) return DrawImage(x1, y1, image, transparent);
     int cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
     if (!ClipRect(cx1, cy1, cx2, cy2)) return 0;
     Tint tint = CurrentTint();
     const PictureData& data = *picture->data;
-    int64_t width = int64_t(x2) - x1, height = int64_t(y2) - y1;
-    for (int row = cy1; row < cy2; ++row) {
-        // The texel under the centre of each screen pixel.
-        int texelY = picture->y + int((2 * (int64_t(row) - y1) + 1) * picture->height / (2 * height));
-        const uint16_t* src = data.colors.data() + texelY * data.width;
-        const uint8_t* alpha = data.alpha.data() + texelY * data.width;
-        uint16_t* dst = backBuffer + row * 640;
-        for (int column = cx1; column < cx2; ++column) {
-            int texelX = picture->x + int((2 * (int64_t(column) - x1) + 1) * picture->width / (2 * width));
-            int a = transparent ? alpha[texelX] : 255;
-            if (a == 0) continue;
-            if (a == 255) DrawSolidSpan(dst + column, src + texelX, 1, tint);
-            else DrawAlphaSpan(dst + column, src + texelX, alpha + texelX, 1, tint);
-        }
+    // The texel under the centre of each screen pixel: its columns once for
+    // the whole picture, its row once for each screen row.
+    uint16_t texelColumns[640];
+    for (int column = cx1; column < cx2; ++column)
+        texelColumns[column - cx1] =
+            uint16_t(picture->x + int((2 * (int64_t(column) - x1) + 1) * picture->width / (2 * width)));
+    StretchedRow row;
+    row.width = cx2 - cx1;
+    row.texelColumns = texelColumns;
+    int gatheredRow = -1;
+    for (int screenRow = cy1; screenRow < cy2; ++screenRow) {
+        int texelY = picture->y + int((2 * (int64_t(screenRow) - y1) + 1) * picture->height / (2 * height));
+        // Stretched taller, neighbouring rows show the same texels.
+        if (texelY != gatheredRow) GatherStretchedRow(row, data, texelY, transparent != 0);
+        gatheredRow = texelY;
+        uint16_t* dst = backBuffer + screenRow * 640 + cx1;
+        if (!transparent) DrawSolidSpan(dst, row.colors, row.width, tint);
+        else DrawRuns(dst, row.colors, row.alpha, row.runs, row.runs + row.runCount, 0, row.width, tint);
     }
     return 0;
 }

@@ -72,6 +72,11 @@ int DrawFormattedTextWithFont(int x, int y, ColorValue color, FontHandle font, c
     __attribute__((format(printf, 5, 6)));
 // The kit's own 16-pixel font, without outline.
 int DrawTextBuiltinFont(int x, int y, const char* text, ColorValue color, ColorValue edgeColor = 0);
+// Rasterises the characters of a text ahead of its first drawing, so that
+// the frame that first shows it costs no more than the next; what is drawn
+// is the same either way. 0, or -1 for an invalid font or a null text.
+int PrepareTextWithFont(const char* text, FontHandle font);
+int PrepareTextBuiltinFont(const char* text);
 
 // ---- Sound and music ----------------------------------------------------------
 SoundHandle LoadSoundFile(const char* path, int bufferCount, int reserved);

@@ -127,6 +127,18 @@ void CloseLog();
 // tells why it could not be (a folder in its place, a failed read), and is
 // left empty for a file that is simply missing or was read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why = nullptr);
+// Why a file cannot be read (a folder in its place, no right to open it), or
+// empty when it can be, or is simply missing.
+std::string WhyUnreadable(const std::string& path);
+// A file mapped read-only into memory, read where it lies instead of copied
+// (a face, glyph by glyph); bytes is null when the file cannot be mapped or
+// is empty.
+struct MappedFile {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+MappedFile MapWholeFile(const std::string& path);
+void UnmapFile(MappedFile& file);
 
 // Converts UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const char16_t* text);

@@ -1,8 +1,11 @@
 // File names as the game spells them ("./Material/SE/..." beside
 // "./material/graphic/...") on a file system that tells case apart.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -62,7 +65,7 @@ std::string ResolvePath(const char* path) {
 
 // Read with stdio, whose failures are results: a folder in the file's place
 // or a disk that fails mid-read must cost the game one picture or sound, not
-// the run.
+// the run. In one read where the file's size is known, not byte by byte.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why) {
     if (why) why->clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -72,15 +75,22 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why) {
         return {};
     }
     struct stat info;
-    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(::fileno(file), &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         std::fclose(file);
         if (why) *why = "it is a folder, not a file";
         return {};
     }
     std::vector<uint8_t> bytes;
-    uint8_t buffer[1 << 16];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    size_t have = 0;
+    // One byte beyond the size, to meet the end of a file that has grown.
+    bytes.resize(known && info.st_size > 0 ? size_t(info.st_size) + 1 : 1 << 16);
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+        size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, file);
+        if (got == 0) break;
+        have += got;
+    }
     const bool failed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);
@@ -88,7 +98,34 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why) {
         if (why) *why = std::string("reading it failed: ") + std::strerror(readError);
         return {};
     }
+    bytes.resize(have);
     return bytes;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? "" : std::string("it cannot be opened: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+    return "";
+}
+
+MappedFile MapWholeFile(const std::string& path) {
+    MappedFile file;
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return file;
+    struct stat info;
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (bytes != MAP_FAILED) file = {static_cast<const uint8_t*>(bytes), size_t(info.st_size)};
+    }
+    ::close(descriptor);
+    return file;
+}
+
+void UnmapFile(MappedFile& file) {
+    if (file.bytes) ::munmap(const_cast<uint8_t*>(file.bytes), file.size);
+    file = MappedFile{};
 }
 
 }  // namespace kit

@@ -5,6 +5,9 @@
 // same with or without sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -109,20 +112,55 @@ uint64_t WavBytesMissing(const std::vector<uint8_t>& b, uint32_t* declared) {
     return 0;
 }
 
+// A file read forwards through a window of its own, so that walking a
+// tune's frames, in the frame that starts it, neither copies the tune whole
+// nor maps it: on the machines we measure both cost more than the walk.
+class ForwardReader {
+public:
+    explicit ForwardReader(const std::string& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info;
+        if (descriptor >= 0 && ::fstat(descriptor, &info) == 0 && info.st_size > 0) fileSize = size_t(info.st_size);
+    }
+    ~ForwardReader() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    size_t size() const { return fileSize; }
+    // The n bytes (n up to 16) at `at`, or nullptr where the file has fewer.
+    const uint8_t* At(size_t at, size_t n) {
+        if (at < windowStart || at + n > windowStart + windowLength) {
+            ssize_t got = descriptor >= 0 ? ::pread(descriptor, window, sizeof window, off_t(at)) : -1;
+            windowStart = at;
+            windowLength = got > 0 ? size_t(got) : 0;
+        }
+        return at + n <= windowStart + windowLength ? window + (at - windowStart) : nullptr;
+    }
+
+private:
+    int descriptor;
+    size_t fileSize = 0;
+    size_t windowStart = 0, windowLength = 0;
+    uint8_t window[1 << 16];
+};
+
 // Whether an MP3 file's last frame runs past its end: its frames are walked
 // by their headers from after the ID3 tag. Files that are not MPEG audio
 // layer III, or lose the frame sync, are left to the decoder.
-bool Mp3CutShort(const std::vector<uint8_t>& b) {
+bool Mp3CutShort(ForwardReader& file) {
+    const size_t size = file.size();
     size_t at = 0;
-    if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0)
-        at = 10 + (size_t(b[6] & 0x7F) << 21 | size_t(b[7] & 0x7F) << 14 | size_t(b[8] & 0x7F) << 7 | (b[9] & 0x7F));
+    const uint8_t* tag = file.At(0, 10);
+    if (tag && std::memcmp(tag, "ID3", 3) == 0)
+        at = 10 +
+             (size_t(tag[6] & 0x7F) << 21 | size_t(tag[7] & 0x7F) << 14 | size_t(tag[8] & 0x7F) << 7 | (tag[9] & 0x7F));
     static const int bitrates[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
     static const int rates[3] = {44100, 48000, 32000};
     bool framed = false;
-    while (at + 4 <= b.size()) {
-        const uint8_t h1 = b[at + 1], h2 = b[at + 2];
-        if (b[at] != 0xFF || (h1 & 0xE0) != 0xE0 || (h1 & 0x06) != 0x02) return false;  // not a layer III frame
+    while (at + 4 <= size) {
+        const uint8_t* header = file.At(at, 4);
+        if (!header) return false;  // the file shrank while it was read
+        const uint8_t h1 = header[1], h2 = header[2];
+        if (header[0] != 0xFF || (h1 & 0xE0) != 0xE0 || (h1 & 0x06) != 0x02) return false;  // not a layer III frame
         const int version = (h1 >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
         const int bitrate = bitrates[version == 3 ? 0 : 1][h2 >> 4];
         const int rateIndex = (h2 >> 2) & 3;
@@ -130,11 +168,12 @@ bool Mp3CutShort(const std::vector<uint8_t>& b) {
         const int rate = rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
         const size_t length = size_t((version == 3 ? 144000 : 72000) * bitrate / rate + ((h2 >> 1) & 1));
         framed = true;
-        if (at + length > b.size()) return true;
+        if (at + length > size) return true;
         at += length;
-        if (at + 3 <= b.size() && std::memcmp(&b[at], "TAG", 3) == 0) return false;
+        const uint8_t* trailer = at + 3 <= size ? file.At(at, 3) : nullptr;
+        if (trailer && std::memcmp(trailer, "TAG", 3) == 0) return false;
     }
-    return framed && at < b.size() && b.size() - at < 4;
+    return framed && at < size && size - at < 4;
 }
 
 }  // namespace kit
@@ -207,15 +246,14 @@ int PlayMusicFile(const char* path, int playType) {
     FreeMusic();
     if (!path) return -1;
     std::string resolved = ResolvePath(path);
-    // Read whole first: a tune that cannot be read is not handed to the
-    // decoder, with a device or without one.
-    std::string unread;
-    const std::vector<uint8_t> bytes = ReadWholeFile(resolved, &unread);
-    if (!unread.empty()) {
+    // A tune that cannot be read is not handed to the decoder, with a device
+    // or without one.
+    if (const std::string unread = WhyUnreadable(resolved); !unread.empty()) {
         LogLine("Music %s could not be played (%s)", path, unread.c_str());
         return -1;
     }
-    if (Mp3CutShort(bytes)) LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
+    if (ForwardReader file(resolved); Mp3CutShort(file))
+        LogLine("Music %s decodes only partly (the file is cut short within its last frame)", path);
     if (audioOpen) {
         music = Mix_LoadMUS(resolved.c_str());
         if (music && Mix_PlayMusic(music, playType == PLAY_LOOP ? -1 : 1) != 0) {

@@ -43,6 +43,10 @@ struct Glyph {
 
 struct Font {
     TTF_Font* ttf = nullptr;
+    // What ttf reads, when the face's file could be mapped: FreeType then
+    // reads each new glyph's outline from memory rather than by a seek and a
+    // read of the file, and a new page of text meets many new characters.
+    kit::MappedFile face;
     int halfWidth = 0;  // the advance of a one-byte character
     int height = 0;     // the cell's height
     int ascent = 0;
@@ -129,10 +133,20 @@ bool ChooseFace(const char* faceName, bool heavy, FaceChoice* choice) {
 }
 
 // Opens the face so that its cell is `height` pixels high (the face's ascent
-// plus descent), whatever the face's own proportions.
-TTF_Font* OpenAtHeight(const FaceChoice& face, int height) {
-    TTF_Font* ttf = TTF_OpenFontIndex(face.file.c_str(), height, face.index);
-    if (!ttf) return nullptr;
+// plus descent), whatever the face's own proportions. From the mapped file
+// when it could be mapped, else from the file itself.
+TTF_Font* OpenAtHeight(const FaceChoice& face, int height, kit::MappedFile& mapped) {
+    mapped = kit::MapWholeFile(face.file);
+    SDL_RWops* memory = mapped.bytes && mapped.size <= INT32_MAX
+                            ? SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size))
+                            : nullptr;
+    TTF_Font* ttf = memory ? TTF_OpenFontIndexRW(memory, 1, height, face.index)
+                           : TTF_OpenFontIndex(face.file.c_str(), height, face.index);
+    if (!memory) kit::UnmapFile(mapped);
+    if (!ttf) {
+        kit::UnmapFile(mapped);
+        return nullptr;
+    }
     int measured = TTF_FontHeight(ttf);
     if (measured > 0 && measured != height) {
         int points = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * height / measured)));
@@ -153,7 +167,8 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
     const bool heavy = thickness >= 7;
     FaceChoice face;
     if (!ChooseFace(faceName ? faceName : "", heavy, &face)) return nullptr;
-    TTF_Font* ttf = OpenAtHeight(face, size);
+    kit::MappedFile mapped;
+    TTF_Font* ttf = OpenAtHeight(face, size, mapped);
     if (!ttf) return nullptr;
 
     int style = TTF_STYLE_NORMAL;
@@ -163,6 +178,7 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
 
     auto font = std::make_unique<Font>();
     font->ttf = ttf;
+    font->face = mapped;
     font->height = TTF_FontHeight(ttf);
     font->ascent = TTF_FontAscent(ttf);
     int minX, maxX, minY, maxY, advance = 0;
@@ -175,8 +191,20 @@ std::unique_ptr<Font> MakeFont(const char* faceName, int size, int thickness, in
     return font;
 }
 
+// The kit's own font, made at its first use.
+Font* BuiltinFont() {
+    if (!builtinFontTried) {
+        builtinFontTried = true;
+        builtinFont = MakeFont("NULL", BUILTIN_FONT_SIZE, 4, 2, -1, 0);  // plain weight, antialiased, no outline
+    }
+    return builtinFont.get();
+}
+
 void CloseFont(Font* font) {
-    if (font && font->ttf) TTF_CloseFont(font->ttf);
+    if (!font) return;
+    if (font->ttf) TTF_CloseFont(font->ttf);
+    font->ttf = nullptr;
+    kit::UnmapFile(font->face);  // after the font, which reads it to the last
 }
 
 // ---- Glyphs ------------------------------------------------------------------
@@ -306,6 +334,13 @@ const Glyph& FindGlyph(Font& font, const kit::Cp932Char& character) {
     return font.glyphs[slot];
 }
 
+// Rasterises every character of a text that the font has not met yet.
+void PrepareGlyphs(Font& font, const char* text) {
+    kit::Cp932Char character;
+    for (size_t at = 0; kit::NextCp932Char(text + at, SIZE_MAX - at, &character); at += character.bytes)
+        FindGlyph(font, character);
+}
+
 // ---- Measuring and drawing ---------------------------------------------------
 
 int64_t TextWidth(const Font& font, const char* text, size_t byteCount) {
@@ -315,6 +350,15 @@ int64_t TextWidth(const Font& font, const char* text, size_t byteCount) {
         width += static_cast<int64_t>(font.halfWidth) * character.bytes;
     return width;
 }
+
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+// Where neighbouring glyphs' boxes overlap, the text's mask keeps the larger
+// coverage. Every glyph row of every text drawn passes through here.
+KIT_VECTOR_CLONES void KeepLarger(uint8_t* __restrict mask, const uint8_t* __restrict glyph, int n) {
+    for (int i = 0; i < n; ++i) mask[i] = std::max(mask[i], glyph[i]);
+}
+#pragma GCC pop_options
 
 struct PlacedGlyph {
     const Glyph* glyph;
@@ -369,10 +413,8 @@ void DrawText(Font& font, int x, int y, const char* text, ColorValue color, Colo
         for (int sy = gy1; sy < gy2; ++sy) {
             const size_t from = static_cast<size_t>(sy - placed.y) * glyph.width + (gx1 - placed.x);
             const size_t to = static_cast<size_t>(sy - y1) * width + (gx1 - x1);
-            for (int i = 0; i < gx2 - gx1; ++i) {
-                masks.fill[to + i] = std::max(masks.fill[to + i], glyph.fill[from + i]);
-                if (outlined) masks.edge[to + i] = std::max(masks.edge[to + i], glyph.edge[from + i]);
-            }
+            KeepLarger(masks.fill.data() + to, glyph.fill.data() + from, gx2 - gx1);
+            if (outlined) KeepLarger(masks.edge.data() + to, glyph.edge.data() + from, gx2 - gx1);
         }
     }
 
@@ -451,12 +493,23 @@ int DrawFormattedTextWithFont(int x, int y, ColorValue color, FontHandle handle,
 }
 
 int DrawTextBuiltinFont(int x, int y, const char* text, ColorValue color, ColorValue /*edgeColor*/) {
-    if (!builtinFontTried) {
-        builtinFontTried = true;
-        builtinFont = MakeFont("NULL", BUILTIN_FONT_SIZE, 4, 2, -1, 0);  // plain weight, antialiased, no outline
-    }
-    if (!builtinFont || !text) return -1;
-    DrawText(*builtinFont, x, y, text, color, 0);
+    Font* font = BuiltinFont();
+    if (!font || !text) return -1;
+    DrawText(*font, x, y, text, color, 0);
+    return 0;
+}
+
+int PrepareTextWithFont(const char* text, FontHandle handle) {
+    Font* font = FindFont(handle);
+    if (!font || !text) return -1;
+    PrepareGlyphs(*font, text);
+    return 0;
+}
+
+int PrepareTextBuiltinFont(const char* text) {
+    Font* font = BuiltinFont();
+    if (!font || !text) return -1;
+    PrepareGlyphs(*font, text);
     return 0;
 }
 

@@ -1,17 +1,28 @@
 // One stage frame's drawing, by the kit and by SDL_BlitSurface into a 16-bit
 // surface, plain and at blend strength 128 with brightness 128 (the seal
 // flash and the stage-clear fade), and the cost of presenting a frame.
-// Prints kit / SDL for both.
+// Then the three screens that stretch a picture, by the kit and by
+// SDL_BlitScaled with the same colour and alpha modulation: a manual page,
+// the ending's credits and a frame of the logo zoom. Prints kit / SDL for
+// each.
 //
-// The frame: 63 opaque 80 x 80 pictures, 252 opaque 40 x 40 cells of a
+// The stage frame: 63 opaque 80 x 80 pictures, 252 opaque 40 x 40 cells of a
 // sheet, 30 transparent 40 x 40 sprites, two 192 x 192 effects with alpha
 // and a line of text.
+//
+// The screens: the 640 x 480 title picture stretched 1:1 at brightness 128
+// over the whole screen (the manual over a white box), with the page's or
+// the credits' lines of text and their small pictures; the logo zoom's title
+// picture, the two slid logos (640 x 240, with alpha) and the third logo
+// (590 x 140, with alpha) stretched 3.2 times about (320, 252), clipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -71,6 +82,35 @@ Rgba TextLine(int x, int y) {
     bool ink = ((x / 3) % 4 != 0) && y > 3 && y < 20;
     return {255, 255, 255, uint8_t(ink ? 255 : 0)};
 }
+Rgba Title(int x, int y) { return {uint8_t(x * 2 / 5), uint8_t(y / 2), uint8_t(200 - (x + y) / 8), 255}; }
+// Lettering: solid strokes with soft edges on nothing.
+Rgba Logo(int x, int y) {
+    int d = std::abs((x % 48) - 24) + std::abs((y % 60) - 30);
+    return {250, uint8_t(180 + y % 60), 60, uint8_t(d < 16 ? 255 : d < 22 ? (22 - d) * 40 : 0)};
+}
+Rgba Banner(int x, int y) { return {uint8_t(x), uint8_t(40 + y * 4), 150, 255}; }
+Rgba Icon(int x, int y) { return {uint8_t(90 + x * 3), uint8_t(200 - y * 3), 70, 255}; }
+
+// The text of the screens by where it stands and how wide it is.
+struct TextPlace {
+    int x, y, width, size;  // size: the font's height, 16, 20 or 30
+};
+// A manual page: the page marks, the heading and eight lines, two icons.
+const TextPlace manualTexts[] = {{10, 430, 30, 16},  {578, 430, 30, 16}, {270, 430, 54, 16}, {10, 50, 200, 20},
+                                 {20, 100, 560, 16}, {20, 125, 520, 16}, {60, 175, 480, 16}, {60, 200, 500, 16},
+                                 {20, 250, 540, 16}, {20, 275, 440, 16}, {60, 325, 520, 16}, {60, 350, 380, 16}};
+const int manualIcons[][2] = {{20, 170}, {20, 320}};
+// The credits: the two title lines, the staff and the material sites, the
+// closing line, three banners.
+const TextPlace creditTexts[] = {{230, 30, 180, 30},  {125, 60, 390, 30},  {88, 110, 144, 16},  {104, 130, 112, 16},
+                                 {112, 170, 96, 16},  {104, 190, 112, 16}, {104, 230, 112, 16}, {40, 250, 240, 16},
+                                 {104, 290, 112, 16}, {104, 310, 112, 16}, {56, 330, 208, 16},  {136, 370, 48, 16},
+                                 {48, 390, 224, 16},  {400, 110, 160, 16}, {444, 130, 72, 16},  {424, 210, 112, 16},
+                                 {408, 230, 144, 16}, {368, 330, 224, 16}, {408, 290, 144, 16}, {368, 310, 224, 16},
+                                 {84, 425, 472, 16}};
+const int creditBanners[][2] = {{380, 150}, {380, 250}, {380, 350}};
+// The logo zoom's 17th frame: the third logo at 3.2 times about (320, 252).
+constexpr int ZOOM_DX = 295 * 32 / 10, ZOOM_DY = 70 * 32 / 10;
 
 struct KitFrame {
     ImageHandle tiles[63], cells[252], sprites[30], glows[2];
@@ -81,6 +121,16 @@ struct SdlFrame {
     SDL_Surface* target = nullptr;
     SDL_Surface *tile, *sheet, *sprite, *glow, *text;
 } sdlFrame;
+
+struct KitScreens {
+    ImageHandle title = -1, logos[3] = {-1, -1, -1}, banner = -1, icon = -1;
+    FontHandle fonts[3] = {-1, -1, -1};  // 16, 20 and 30 pixels high
+    std::string texts[3];                // a text of the width wanted, by font
+} kitScreens;
+
+struct SdlScreens {
+    SDL_Surface *title, *logo, *slidLogo, *banner, *icon, *text;
+} sdlScreens;
 
 void SetUpKit() {
     KitStartOptions options;
@@ -99,6 +149,27 @@ void SetUpKit() {
     auto glow = MakeData(192, 192, Glow);
     for (auto& h : kitFrame.glows) h = kit::AddPicture(glow, 0, 0, 192, 192);
     kitFrame.font = CreateFontToHandle("NULL", 20, 9, FONT_OUTLINED_ANTIALIASED);
+
+    kitScreens.title = kit::AddPicture(MakeData(640, 480, Title), 0, 0, 640, 480);
+    auto slidLogo = MakeData(640, 240, Logo);
+    kitScreens.logos[0] = kit::AddPicture(slidLogo, 0, 0, 640, 240);
+    kitScreens.logos[1] = kit::AddPicture(slidLogo, 0, 0, 640, 240);
+    kitScreens.logos[2] = kit::AddPicture(MakeData(590, 140, Logo), 0, 0, 590, 140);
+    kitScreens.banner = kit::AddPicture(MakeData(200, 40, Banner), 0, 0, 200, 40);
+    kitScreens.icon = kit::AddPicture(MakeData(40, 40, Icon), 0, 0, 40, 40);
+    const int sizes[3] = {0, 20, 30};
+    for (int i = 0; i < 3; ++i) {
+        kitScreens.fonts[i] = CreateFontToHandle("NULL", sizes[i], 9, FONT_OUTLINED_ANTIALIASED);
+        kitScreens.texts[i] = std::string(70, 'M');
+    }
+}
+
+FontHandle KitFontFor(const TextPlace& place, std::string& text) {
+    int i = place.size == 16 ? 0 : place.size == 20 ? 1 : 2;
+    // As many letters as fill the width; one half-width cell each.
+    int cell = std::max(1, GetTextWidthWithFont("M", 1, kitScreens.fonts[i]));
+    text = kitScreens.texts[i].substr(0, std::min<size_t>(70, place.width / cell));
+    return kitScreens.fonts[i];
 }
 
 void SetUpSdl() {
@@ -110,6 +181,13 @@ void SetUpSdl() {
     SDL_SetColorKey(sdlFrame.sprite, SDL_TRUE, 0);
     sdlFrame.glow = MakeSurface(192, 192, Glow, SDL_PIXELFORMAT_ARGB8888);
     sdlFrame.text = MakeSurface(200, 24, TextLine, SDL_PIXELFORMAT_ARGB8888);
+
+    sdlScreens.title = MakeSurface(640, 480, Title, SDL_PIXELFORMAT_RGB565);
+    sdlScreens.slidLogo = MakeSurface(640, 240, Logo, SDL_PIXELFORMAT_ARGB8888);
+    sdlScreens.logo = MakeSurface(590, 140, Logo, SDL_PIXELFORMAT_ARGB8888);
+    sdlScreens.banner = MakeSurface(200, 40, Banner, SDL_PIXELFORMAT_RGB565);
+    sdlScreens.icon = MakeSurface(40, 40, Icon, SDL_PIXELFORMAT_RGB565);
+    sdlScreens.text = MakeSurface(640, 34, TextLine, SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Where the list puts things: the tiles cover the screen and more, the
@@ -139,6 +217,102 @@ void DrawSdlFrame() {
     Blit(sdlFrame.glow, nullptr, 380, 200);
     Blit(sdlFrame.text, nullptr, 220, 10);
 }
+
+// ---- The screens that stretch a picture ---------------------------------------
+
+void DrawKitTexts(const TextPlace* places, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        FontHandle font = KitFontFor(places[i], text);
+        DrawTextWithFont(places[i].x, places[i].y, text.c_str(), MakeColorValue(255, 255, 255), font);
+    }
+}
+
+void DrawKitDimmedTitle() {
+    SetDrawBrightness(128, 128, 128);
+    DrawImageStretched(0, 0, 640, 480, kitScreens.title, 0);
+    SetDrawBrightness(255, 255, 255);
+}
+
+void DrawKitManualPage() {
+    DrawRectangle(0, 0, 640, 480, MakeColorValue(255, 255, 255), 1);
+    DrawKitDimmedTitle();
+    DrawKitTexts(manualTexts, std::size(manualTexts));
+    for (auto& at : manualIcons) DrawImage(at[0], at[1], kitScreens.icon, 0);
+}
+
+void DrawKitCredits() {
+    DrawKitDimmedTitle();
+    DrawKitTexts(creditTexts, std::size(creditTexts));
+    for (auto& at : creditBanners) DrawImage(at[0], at[1], kitScreens.banner, 0);
+}
+
+void DrawKitLogoZoom() {
+    DrawImage(0, 0, kitScreens.title, 0);
+    DrawImage(0, 0, kitScreens.logos[0], 1);
+    DrawImage(0, 240, kitScreens.logos[1], 1);
+    DrawImageStretched(320 - ZOOM_DX, 252 - ZOOM_DY, 320 + ZOOM_DX, 252 + ZOOM_DY, kitScreens.logos[2], 1);
+}
+
+void BlitScaled(SDL_Surface* source, int x1, int y1, int x2, int y2) {
+    SDL_Rect to = {x1, y1, x2 - x1, y2 - y1};
+    SDL_BlitScaled(source, nullptr, sdlFrame.target, &to);
+}
+
+// Each text as the part of a line of ink as wide and high as the kit's.
+void DrawSdlTexts(const TextPlace* places, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Rect part = {0, 0, places[i].width, places[i].size + 4};
+        Blit(sdlScreens.text, &part, places[i].x, places[i].y);
+    }
+}
+
+void DrawSdlDimmedTitle() {
+    SDL_SetSurfaceColorMod(sdlScreens.title, 128, 128, 128);
+    SDL_SetSurfaceBlendMode(sdlScreens.title, SDL_BLENDMODE_NONE);
+    BlitScaled(sdlScreens.title, 0, 0, 640, 480);
+    SDL_SetSurfaceColorMod(sdlScreens.title, 255, 255, 255);
+}
+
+void DrawSdlManualPage() {
+    SDL_FillRect(sdlFrame.target, nullptr, 0xFFFF);
+    DrawSdlDimmedTitle();
+    DrawSdlTexts(manualTexts, std::size(manualTexts));
+    for (auto& at : manualIcons) Blit(sdlScreens.icon, nullptr, at[0], at[1]);
+}
+
+void DrawSdlCredits() {
+    DrawSdlDimmedTitle();
+    DrawSdlTexts(creditTexts, std::size(creditTexts));
+    for (auto& at : creditBanners) Blit(sdlScreens.banner, nullptr, at[0], at[1]);
+}
+
+void DrawSdlLogoZoom() {
+    Blit(sdlScreens.title, nullptr, 0, 0);
+    Blit(sdlScreens.slidLogo, nullptr, 0, 0);
+    Blit(sdlScreens.slidLogo, nullptr, 0, 240);
+    BlitScaled(sdlScreens.logo, 320 - ZOOM_DX, 252 - ZOOM_DY, 320 + ZOOM_DX, 252 + ZOOM_DY);
+}
+
+enum Screen { MANUAL_PAGE, CREDITS, LOGO_ZOOM };
+
+void BM_KitScreen(benchmark::State& state) {
+    void (*draw[])() = {DrawKitManualPage, DrawKitCredits, DrawKitLogoZoom};
+    for (auto _ : state) {
+        draw[state.range(0)]();
+        benchmark::DoNotOptimize(BackBufferPixels()[1000]);
+    }
+}
+
+void BM_SdlScreen(benchmark::State& state) {
+    void (*draw[])() = {DrawSdlManualPage, DrawSdlCredits, DrawSdlLogoZoom};
+    for (auto _ : state) {
+        draw[state.range(0)]();
+        benchmark::DoNotOptimize(static_cast<uint16_t*>(sdlFrame.target->pixels)[1000]);
+    }
+}
+
+// ---- The stage frame, plain and faded -------------------------------------------
 
 void SetKitFade(bool faded) {
     SetBlendMode(faded ? BLEND_ALPHA : BLEND_NONE, faded ? 128 : 255);
@@ -180,13 +354,20 @@ void BM_KitPresent(benchmark::State& state) {
 BENCHMARK(BM_KitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitScreen)->Arg(MANUAL_PAGE)->Arg(CREDITS)->Arg(LOGO_ZOOM)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlScreen)->Arg(MANUAL_PAGE)->Arg(CREDITS)->Arg(LOGO_ZOOM)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per frame to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        // With --benchmark_repetitions the median of the repetitions, which
+        // is reported after them, stands for the benchmark.
+        for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -210,6 +391,13 @@ int main(int argc, char** argv) {
                 ratio("BM_KitFrame/1", "BM_SdlFrame/1"));
     std::printf("present / kit plain frame:                %.2f (target < 1.0)\n",
                 ratio("BM_KitPresent", "BM_KitFrame/0"));
+    std::printf("kit / SDL, manual page:                   %.2f (target <= 0.5)\n",
+                ratio("BM_KitScreen/0", "BM_SdlScreen/0"));
+    std::printf("kit / SDL, credits:                       %.2f (target <= 0.5)\n",
+                ratio("BM_KitScreen/1", "BM_SdlScreen/1"));
+    std::printf("kit / SDL, logo zoom:                     %.2f (target <= 0.5)\n",
+                ratio("BM_KitScreen/2", "BM_SdlScreen/2"));
+    std::printf("manual page / stage frame (kit):          %.2f\n", ratio("BM_KitScreen/0", "BM_KitFrame/0"));
     ShutdownKit();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -138,6 +139,45 @@ TEST_F(KelvaraRunTest, ObjectsFollowEachReportLineInListOrder) {
     EXPECT_EQ(listed.out, "frame=444 scene=4 stage=1\n" + frame450 + objects + "end frame=450 exit=0\n");
     // Without the option not a byte changes.
     EXPECT_EQ(plain.out, "frame=444 scene=4 stage=1\n" + frame450 + "end frame=450 exit=0\n");
+}
+
+TEST_F(KelvaraRunTest, TimingFollowsTheRunWithoutChangingIt) {
+    const std::string snaps = " --snap 444 --out '" + (root / "snaps").string() + "'";
+    RunResult plain = Run(START_SCRIPT, "--frames 450" + snaps);
+    RunResult timed = Run(START_SCRIPT, "--frames 450 --timing" + snaps);
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    ASSERT_EQ(timed.out.substr(0, plain.out.size()), plain.out);
+    // Frames 2 to 450 each cost the time since the one before.
+    std::istringstream lines(timed.out.substr(plain.out.size()));
+    std::string line;
+    std::smatch m;
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::regex summary(
+        "timing frames=449 median=(\\d+\\.\\d{3})ms p99=(\\d+\\.\\d{3})ms worst=(\\d+\\.\\d{3})ms");
+    ASSERT_TRUE(std::regex_match(line, m, summary)) << line;
+    const double median = std::stod(m[1]), p99 = std::stod(m[2]), worst = std::stod(m[3]);
+    EXPECT_LE(median, p99);
+    EXPECT_LE(p99, worst);
+    const std::regex worstFrame("timing worst frame=(\\d+) cost=(\\d+\\.\\d{3})ms");
+    std::set<int> frames;
+    double previous = worst;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(std::getline(lines, line));
+        ASSERT_TRUE(std::regex_match(line, m, worstFrame)) << line;
+        const int frame = std::stoi(m[1]);
+        const double cost = std::stod(m[2]);
+        EXPECT_TRUE(frame >= 2 && frame <= 450) << frame;
+        EXPECT_TRUE(frames.insert(frame).second) << "frame " << frame << " listed twice";
+        if (i == 0) {
+            EXPECT_EQ(cost, worst) << line;
+        }
+        EXPECT_LE(cost, previous) << "worst first";
+        previous = cost;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+
+    // One frame has no frame before it to be timed from.
+    EXPECT_EQ(Run(START_SCRIPT, "--frames 1 --timing").out, "end frame=1 exit=0\ntiming frames=0\n");
 }
 
 TEST_F(KelvaraRunTest, StartItemBeginsAtTheAskedStage) {

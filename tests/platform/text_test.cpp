@@ -311,4 +311,34 @@ TEST_F(TextTest, BuiltinFontHasNoOutline) {
     EXPECT_TRUE(white_seen);
 }
 
+TEST_F(TextTest, PreparedTextDrawsAsUnpreparedAndPreparingDrawsNothing) {
+    // "ゲームスタート", some letters, and a character cut after its lead byte.
+    const char* const text = "\x83Q\x81[\x83\x80\x83X\x83^\x81[\x83g Kelvara 12\x83";
+    FillScreen(blue);
+    DrawTextWithFont(5, 7, text, white, fontMedium, 0, 0);
+    DrawTextBuiltinFont(5, 100, text, white);
+    const std::vector<uint16_t> unprepared = Snapshot();
+
+    // Started afresh, the same face and size with its glyphs made ahead, some
+    // of them by a text that shares only part of the characters.
+    ShutdownKit();
+    ASSERT_EQ(InitializeKit(), 0);
+    const FontHandle fresh = CreateFontToHandle("NULL", 20, 9, FONT_OUTLINED_ANTIALIASED, -1, -1, 0, -1, -1);
+    ASSERT_NE(fresh, -1);
+    FillScreen(blue);
+    const std::vector<uint16_t> background = Snapshot();
+    EXPECT_EQ(PrepareTextWithFont("\x83X\x83^ Kel", fresh), 0);
+    EXPECT_EQ(PrepareTextWithFont(text, fresh), 0);
+    EXPECT_EQ(PrepareTextBuiltinFont(text), 0);
+    EXPECT_EQ(Snapshot(), background);
+    DrawTextWithFont(5, 7, text, white, fresh, 0, 0);
+    DrawTextBuiltinFont(5, 100, text, white);
+    EXPECT_EQ(Snapshot(), unprepared);
+
+    EXPECT_EQ(PrepareTextWithFont(text, fresh + 1), -1);
+    EXPECT_EQ(PrepareTextWithFont(text, -1), -1);
+    EXPECT_EQ(PrepareTextWithFont(nullptr, fresh), -1);
+    EXPECT_EQ(PrepareTextBuiltinFont(nullptr), -1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "game/program.h"
 #include "game/scene_table.h"
 #include "input_script.h"
@@ -29,7 +31,7 @@ namespace {
 
 const char* const usage =
     "usage: kelvara-run --dir DIR --script FILE --frames N [--snap F1,F2,...] [--out OUTDIR] [--seed S]\n"
-    "                   [--objects] [--stage N]\n"
+    "                   [--objects] [--stage N] [--timing]\n"
     "\n"
     "Runs Kelvara headless on the virtual clock with the start-up question\n"
     "answered No and the input read from FILE.\n"
@@ -51,6 +53,11 @@ const char* const usage =
     "                 \"obj kind=K x=X y=Y state=S\"\n"
     "  --stage N      the title menu's start item begins at stage N (1-12)\n"
     "                 instead of stage 1\n"
+    "  --timing       after the run, what the frames cost: the wall time from\n"
+    "                 one presented frame to the next (the runner's own snaps\n"
+    "                 left out), as \"timing frames=N median=Xms p99=Yms\n"
+    "                 worst=Zms\" (nearest rank), then the five worst frames,\n"
+    "                 worst first, as \"timing worst frame=F cost=Cms\"\n"
     "\n"
     "Prints \"end frame=F exit=C\" when the game ends. Exit status: 0 after a\n"
     "normal end, 1 when the game could not start, 2 for a bad command line\n"
@@ -64,6 +71,9 @@ struct Run {
     int frames = 0;
     int presented = 0;  // frames presented so far
     bool objects = false;
+    bool timing = false;
+    std::chrono::steady_clock::time_point lastPresented;  // after the runner's own work on it
+    std::vector<FrameCost> costs;
 };
 
 // The stage the title menu's start item begins at (1: the game's own).
@@ -110,9 +120,15 @@ void TitleMenuStartingAtStage() {
 
 bool OnFramePresented(int presentedFrames, void* context) {
     Run& run = *static_cast<Run*>(context);
+    using Clock = std::chrono::steady_clock;
+    if (run.timing && presentedFrames > 1) {
+        std::chrono::duration<double, std::milli> cost = Clock::now() - run.lastPresented;
+        run.costs.push_back({presentedFrames, cost.count()});
+    }
     run.presented = presentedFrames;
     if (run.snaps.count(presentedFrames)) Snap(run, presentedFrames);
     ApplyKeysFor(run, presentedFrames + 1);
+    if (run.timing) run.lastPresented = Clock::now();
     return presentedFrames < run.frames;
 }
 
@@ -153,6 +169,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--objects") {
             run.objects = true;
+            continue;
+        }
+        if (option == "--timing") {
+            run.timing = true;
             continue;
         }
         if (i + 1 >= argc) return Usage(("missing value after " + option).c_str());
@@ -214,6 +234,7 @@ int main(int argc, char** argv) {
 
     int exitCode = RunProgram();
     std::printf("end frame=%d exit=%d\n", run.presented, exitCode);
+    if (run.timing) PrintFrameTiming(run.costs, stdout);
     std::fflush(stdout);
     return exitCode == 0 ? 0 : 1;
 }
