@@ -29,6 +29,8 @@ constexpr int CLEAR_PRESS_DELAY = 40;       // whole game: frames of the clear s
 constexpr int KEY_HOLD = 4;                 // frames a person holds the direction keys at the least
 constexpr int WRONG_HOLD = 60;              // frames a wrong move's run stands after its last step
 constexpr double NEAR = 80;                 // px: an enemy this near is a threat
+constexpr int WHOLE_GAME_RETRIES = 12;      // retries the whole game may take, in all
+constexpr int RETRY_DELAY = 60;             // frames of the game-over caption before Z
 
 enum KeyBit { K_UP = 1, K_DOWN = 2, K_LEFT = 4, K_RIGHT = 8, K_Z = 16 };
 constexpr int DIRECTION_KEYS = K_UP | K_DOWN | K_LEFT | K_RIGHT;
@@ -98,6 +100,8 @@ struct Pilot {
     size_t step = 0;
     int stepStart = 0;
     int clearSeenAt = -1;
+    int gameOverSeenAt = -1;
+    int retries = 0;
     int endingSeenAt = -1;
     bool zSentOnClear = false;
 
@@ -587,7 +591,19 @@ int Decide() {
             return K_Z;
         }
         return 0;
-    case SCENE_GAME_OVER: p.Fail("the player was hit"); return 0;
+    case SCENE_GAME_OVER:
+        // The whole game plays on as a person would: after a hit, a retry.
+        // The enemies that move at random then go other ways.
+        if (p.startStage == 0 && p.retries < WHOLE_GAME_RETRIES) {
+            if (p.gameOverSeenAt < 0) p.gameOverSeenAt = p.presented;
+            if (p.presented - p.gameOverSeenAt < RETRY_DELAY) return 0;
+            ++p.retries;
+            p.gameOverSeenAt = -1;
+            if (p.verbose) std::fprintf(stderr, "stage %d retried at frame %d\n", currentStage, p.presented);
+            return K_Z;
+        }
+        p.Fail("the player was hit");
+        return 0;
     case SCENE_ENDING:
         if (p.startStage > 0) {
             p.Fail("the ending in a one-stage run");
@@ -746,6 +762,7 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
     if (!p.cleared && result.failure.empty()) result.failure = "the game ended before the stage was cleared";
     result.frames = p.presented;
     result.endingFrame = p.endingSeenAt;
+    result.retries = p.retries;
     int previous = -1, directionsChangedAt = -1;
     for (int f = 1; f < static_cast<int>(p.keysByFrame.size()) && f <= p.presented; ++f) {
         if (previous >= 0 && (p.keysByFrame[f] & DIRECTION_KEYS) != (previous & DIRECTION_KEYS)) {

@@ -22,6 +22,7 @@ struct ProofResult {
     bool cleared = false;  // stood on the stage-clear screen (or in the ending)
     int frames = 0;        // frames the script runs for
     int endingFrame = -1;  // the whole game: the first frame of the ending
+    int retries = 0;       // the whole game: stages retried after a hit
     std::string script;    // "<frame> <keys>" lines
     std::string failure;   // what went wrong, when not cleared
     StageFigures figures;  // a one-stage run's

@@ -163,8 +163,9 @@ int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int s
             "#   kelvara-run --dir . --script tests/stages/whole-game.txt --frames " +
             std::to_string(r.frames) +
             "\n# it plays the opening, starts from the title menu, clears all twelve\n"
-            "# stages, is in the ending (scene 12) at frame " +
-            std::to_string(r.endingFrame) + " and presses nothing more.\n";
+            "# stages" +
+            (r.retries ? " (retrying " + std::to_string(r.retries) + " times after a hit)" : std::string()) +
+            ", is in the ending (scene 12) at frame " + std::to_string(r.endingFrame) + " and presses nothing more.\n";
     } else {
         head = "# Stage " + std::to_string(stage) +
                " played through by the autopilot (tools/stage-maker): run from\n"
