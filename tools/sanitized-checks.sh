@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-asan"
 jobs=${KELVARA_JOBS:-$(nproc)}
-soakFrames=${1:-${KELVARA_SOAK_FRAMES:-12000}}
+soakFrames=${1:-${KELVARA_SOAK_FRAMES:-24000}}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARA_BENCH=OFF \
@@ -29,7 +29,9 @@ echo "the test suite under the sanitizers"
 
 # Two seeds, so both the stage rotation and the random keys differ; each
 # plays every stage present in turn, and a proof to its stage clear within
-# its first 12,000 frames (the first proof starts by frame 3,000).
+# its first 12,000 frames (the first proof starts by frame 3,000); over
+# 24,000 frames a seed mostly reaches the ending as well, by stage 12's
+# proof, whose stage takes about 11,000 frames.
 echo "the soak under the sanitizers, ${soakFrames} frames a seed"
 for seed in 1 2; do
     if ! summary=$("$build/tools/kelvara-soak/kelvara-soak" --dir "$root" --frames "$soakFrames" --seed "$seed"); then
