@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/kelvara_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,11 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Proof{"stage09.txt", 9, STAGE_CLEAR, 9}, Proof{"stage10.txt", 10, STAGE_CLEAR, 10},
                       Proof{"stage11.txt", 11, STAGE_CLEAR, 11}, Proof{"stage12.txt", 12, STAGE_CLEAR, 12},
                       Proof{"whole-game.txt", 0, ENDING, 13}),
-    [](const ::testing::TestParamInfo<Proof>& info) {
-        std::string name = info.param.script;
-        name = name.substr(0, name.find('.'));
-        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Proof>& info) { return ScriptTestName(info.param.script); });
 
 }  // namespace

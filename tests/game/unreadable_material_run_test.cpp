@@ -92,11 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Proofs, UnreadableMaterialTest,
                                                  "scene=12 stage=13",
                                                  {"./Material/BGM/area1.mp3", "./Material/BGM/area2.mp3",
                                                   "./Material/BGM/area3.mp3", "./Material/BGM/ending.mp3"}}),
-                         [](const ::testing::TestParamInfo<Proof>& info) {
-                             std::string name = info.param.script;
-                             name = name.substr(0, name.find('.'));
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Proof>& info) { return ScriptTestName(info.param.script); });
 
 }  // namespace

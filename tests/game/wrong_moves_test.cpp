@@ -100,11 +100,7 @@ TEST_P(WrongMoveTest, ClearsOrEndsInTheLossItNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WrongMoveTest, ::testing::ValuesIn(Scripts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 4);
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return ScriptTestName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WrongMoveTest);
 
 TEST(WrongMoves, EveryStageHasSome) {

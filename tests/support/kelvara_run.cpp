@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,4 +26,10 @@ RunResult RunKelvaraRun(const fs::path& dir, const std::string& script, const st
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(scratch / "out.txt"),
             ReadWholeFile(scratch / "err.txt")};
+}
+
+std::string ScriptTestName(const std::string& file) {
+    std::string name = file.substr(0, file.find('.'));
+    name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+    return name;
 }

@@ -18,3 +18,6 @@ RunResult RunKelvaraRun(const std::filesystem::path& dir, const std::string& scr
 
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// A test's name for a script file: "whole-game.txt" becomes "wholegame".
+std::string ScriptTestName(const std::string& file);

@@ -629,9 +629,7 @@ void Watch() {
     const GameObject* pl = playerObject;
     int doors = 0;
     for (GameObject* o = objectListHead; o; o = o->next) doors += o->kind == DOOR1;
-    if (p.figures.startFrame < 0) {
-        p.figures.startFrame = p.presented - 1;  // the load's pass is not presented
-        p.lastEventAt = p.figures.startFrame;
+    auto remember = [&] {
         p.lastWeapon = pl->weaponCode;
         p.lastShoes = pl->shoesCode;
         p.lastKey = pl->hasKey;
@@ -640,6 +638,11 @@ void Watch() {
         p.lastX = pl->x;
         p.lastY = pl->y;
         p.lastSlide = pl->slide;
+    };
+    if (p.figures.startFrame < 0) {
+        p.figures.startFrame = p.presented - 1;  // the load's pass is not presented
+        p.lastEventAt = p.figures.startFrame;
+        remember();
     }
     bool event = false;
     event |= pl->weaponCode != -1 && p.lastWeapon == -1;
@@ -660,14 +663,7 @@ void Watch() {
     }
     p.nearEnemies = near;
     if (event) Quiet(p.presented);
-    p.lastWeapon = pl->weaponCode;
-    p.lastShoes = pl->shoesCode;
-    p.lastKey = pl->hasKey;
-    p.lastEnemies = enemiesLeft;
-    p.lastDoors = doors;
-    p.lastX = pl->x;
-    p.lastY = pl->y;
-    p.lastSlide = pl->slide;
+    remember();
 }
 
 void SetKeys(int keys) {
