@@ -2,6 +2,7 @@
 // the field is drawn, walls that bound nothing, and enemies that a one-way
 // route can strand out of the player's reach.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 StageSource Read(const std::string& text) {
-    const fs::path path = fs::temp_directory_path() /
-                          ("stage-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    const fs::path path = fs::temp_directory_path() / ("stage-rules-" + std::to_string(getpid()) + ".txt");
     std::ofstream(path) << text;
     StageSource stage;
     std::string error;
