@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "dead_end_search.h"
 #include "stage_source.h"
 
 namespace {
@@ -247,6 +248,8 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
         if (move.expect == "unbeatable" && (!enemy || !IsEnemyKeyword(enemy->keyword)))
             fault("wrong move " + move.name + " names no enemy to be left unbeatable");
         if (move.expect == "no-shoes" && !count["ITEM08"]) fault("wrong move " + move.name + ": no shoes to lose");
+        if (move.expect == "stranded" && !s.Find(move.enemy))
+            fault("wrong move " + move.name + " names no marker in the room it strands the player in");
     }
     for (int r = 0; r < FIELD; ++r)
         for (int c = 0; c < FIELD; ++c)
@@ -309,5 +312,11 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
                 if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
         }
     }
+    // Every way to lose the stage without a hit is one the wrong moves name.
+    if (faults.empty())
+        for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);
+    // Every way to lose the stage without a hit is one the wrong moves name.
+    if (faults.empty())
+        for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);
     return faults;
 }

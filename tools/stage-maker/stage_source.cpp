@@ -139,8 +139,14 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
                         move.enemy = step.words[3][0];
                     } else if (what == "lost" && loss == "no-shoes" && step.words.size() == 3) {
                         move.expect = loss;
+                    } else if (what == "lost" && loss == "stranded" && step.words.size() == 4 &&
+                               step.words[3].size() == 1) {
+                        move.expect = loss;
+                        move.enemy = step.words[3][0];
                     } else {
-                        return fail("expect clear, expect lost unbeatable MARKER or expect lost no-shoes");
+                        return fail(
+                            "expect clear, expect lost unbeatable ENEMY, expect lost no-shoes or expect lost stranded "
+                            "MARKER");
                     }
                 } else {
                     stage.wrongMoves.back().plan.push_back(step);

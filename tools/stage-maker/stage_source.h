@@ -30,8 +30,11 @@ struct PlanStep {
 // the stage, or it ends in the loss it names.
 struct WrongMove {
     std::string name;
-    std::string expect;  // "clear", or a loss: "unbeatable" (an enemy whose weapon is gone), "no-shoes"
-    char enemy = 0;      // the enemy left unbeatable
+    // "clear", or a loss: "unbeatable" (more enemies of a kind than weapons
+    // left for them), "no-shoes" (the stone shoes gone) or "stranded" (in a
+    // room from which the stairs cannot be won)
+    std::string expect;
+    char enemy = 0;  // unbeatable: an enemy of the kind; stranded: a marker in the room
     std::vector<PlanStep> plan;
 };
 
