@@ -310,6 +310,10 @@ public:
             area.set();  // the homer flies through walls to the player
             return area;
         }
+        // A shooter fires at a player within its fire radius and chases only
+        // one beyond it but within its sense radius: with the sense no wider
+        // than the fire, it never leaves its place.
+        if (kind == 6 && o.sense <= o.fire) return area;
         if (kind == 0 || kind == 1) {
             // A patrol walks its one line, and stops at arrows as at walls.
             const bool moves = kind == 0 ? o.vector == "VECTOR4" || o.vector == "VECTOR5"
@@ -400,7 +404,7 @@ public:
             // Only a barricade within the fireball's flight can break.
             bool barricadeNear = false;
             for (int b : barricades_)
-                if (!(key.opened >> b & 1) && !broken.count(b))
+                if (!(key.opened >> b & 1))
                     barricadeNear = barricadeNear || std::hypot(40.0 * (s_.objects[b].col - Col(q)),
                                                                 40.0 * (s_.objects[b].row - Row(q))) < range + 80;
             for (int dr = -cells; dr <= cells; ++dr)
