@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ protected:
     }
     void TearDown() override {
         ResetStageState();
-        for (const std::string& path : written) std::remove(path.c_str());
-        rmdir(folder.c_str());
+        // Whatever a case left there, a folder in a file's place included.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -34,7 +36,6 @@ protected:
         EXPECT_NE(file, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        written.push_back(path);
         return path;
     }
 
@@ -51,7 +52,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<std::string> written;
 };
 
 // The lines of Log.txt in the working folder (the kit is not started here,
@@ -176,7 +176,6 @@ TEST_F(StageFilesTest, AFolderInAStageFilesPlaceIsABrokenStage) {
     EXPECT_EQ(playerObject, nullptr);
     EXPECT_EQ(stageObjectCount, 0);
     EXPECT_EQ(LogLines().size(), logBefore);
-    rmdir(path.c_str());
 }
 
 // ---- Object file: the lines and their values ---------------------------------------
