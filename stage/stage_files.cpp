@@ -339,7 +339,9 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
     }
     if (ReadFailed(file.get(), path)) return;
     if (row < MAP_SIZE) {
-        const std::string lines = reader.line == row ? std::to_string(row) + " of the 64 lines"
+        // Long lines fill more rows than the file has lines.
+        const std::string lines = reader.line == row  ? std::to_string(row) + " of the 64 lines"
+                                  : reader.line == 1 ? "1 line fills " + std::to_string(row) + " of the 64 rows"
                                                      : std::to_string(reader.line) + " lines fill " +
                                                            std::to_string(row) + " of the 64 rows";
         LogStageFileLine(path, lines + "; the cells of the missing ones read as 0");
