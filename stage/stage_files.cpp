@@ -356,6 +356,7 @@ void LoadObjectFile(const char* path) {
     int lineCount = 0;
     int lastLine = 0;
     bool endsInABreak = false;
+    size_t lastPieceSize = 0;
     {
         StageFile file = OpenStageFile(path);
         if (!file) return;
@@ -363,6 +364,7 @@ void LoadObjectFile(const char* path) {
         for (std::string line; reader.Next(line);) {
             ++lineCount;
             endsInABreak = line.back() == '\n';
+            lastPieceSize = line.size();
             if (reader.goesOn && !reader.isRest) {
                 LogStageFileLine(path, "line " + std::to_string(reader.line) +
                                            " is longer than 254 bytes; the rest is read as the next lines");
@@ -391,6 +393,13 @@ void LoadObjectFile(const char* path) {
     if (ReadFailed(file.get(), path)) {
         ClearStageObjects();
         return;
+    }
+    // A value loses the last character of its line, which is meant to be the
+    // line break; a file whose last record ends without one loses a digit of
+    // its fire radius (200 reads as 20).
+    if (lineCount > 0 && lineCount % 10 == 0 && !endsInABreak && lastPieceSize > LABEL_BYTES) {
+        LogStageFileLine(path, "the last line (line " + std::to_string(lastLine) +
+                                   ", a fire radius) has no line break, so its last character is not read");
     }
     // A file cut short inside a record loses that record whole, as it always
     // has: an enemy or a door gone without a word would change the stage.

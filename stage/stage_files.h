@@ -40,8 +40,8 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
 // A file that cannot be opened or read, or one without a PLAYER record,
 // leaves the stage with no objects at all: empty list, no player, no counts.
 // A record whose kind is no keyword, more than one PLAYER record, a line
-// longer than the reader takes and a file that ends inside a record are read
-// as ever and named in Log.txt.
+// longer than the reader takes, a file that ends inside a record and a last
+// record whose last line has no break are read as ever and named in Log.txt.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
 

@@ -530,6 +530,10 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
          {"record 2 (line 12) has the kind \"STAIRS\\x09\\x22\\x82\\xA0\\xFF\", which is no keyword; it is read as a "
           "PLAYER",
           "2 PLAYER records (records 1, 2); the last one read is the player"}},
+        {"a last line without its break",
+         false,
+         twoRecords.substr(0, twoRecords.size() - 1),
+         {"the last line (line 20, a fire radius) has no line break, so its last character is not read"}},
         {"a file that ends after five lines of a record",
          false,
          twoRecords + fiveLines,
