@@ -124,8 +124,9 @@ void OpenLog();
 void CloseLog();
 
 // The whole of a file, or nothing when it cannot be read. why, when given,
-// tells why it could not be (a folder in its place, a failed read), and is
-// left empty for a file that is simply missing or was read.
+// tells why it could not be (no right to open it, a folder in its place, a
+// failed read, an empty file), and is left empty for a file that is simply
+// missing or was read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why = nullptr);
 // Why a file cannot be read (a folder in its place, no right to open it), or
 // empty when it can be, or is simply missing.

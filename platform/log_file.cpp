@@ -1,4 +1,8 @@
 // Log.txt: the one place a player (or a tester) finds what failed to load.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -10,31 +14,41 @@
 namespace kit {
 
 namespace {
-FILE* logFile = nullptr;
-// Set once a write or flush into Log.txt has failed (a full disk): that line
-// and every one after it go to standard error until the next start makes
+int logDescriptor = -1;
+// Set once a write into Log.txt has failed (a full disk): that line and
+// every one after it go to standard error until the next start makes
 // Log.txt fresh, so no line is lost and none is split between the two.
 bool logWriteFailed = false;
 // Said before the kit's first start, when Log.txt is not yet made fresh:
 // written at its top once it is, so the start does not wipe them.
 std::vector<std::string> heldLines;
 
-// A folder that cannot take Log.txt (read-only, a folder in its place, a
-// full disk) still lets the player see what went wrong: the line goes to
-// standard error.
+void OpenLogFile(int mode) { logDescriptor = ::open("Log.txt", O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0644); }
+
+// Each line goes whole to one place. It is written in one call, straight to
+// the file so that it survives a crash that follows it; a disk that takes
+// only part of it has that part taken back, and the line goes to standard
+// error instead, as it does when Log.txt cannot be made at all (read-only,
+// a folder in its place).
 void WriteLine(const std::string& line) {
     // Before the kit starts (or after it stops) lines are added to what is there.
-    if (!logFile && !logWriteFailed) logFile = std::fopen("Log.txt", "a");
-    if (logFile) {
-        // Flushed at once: the line must survive a crash that follows it.
-        const bool written =
-            std::fputs(line.c_str(), logFile) != EOF && std::fputc('\n', logFile) != EOF && std::fflush(logFile) == 0;
-        if (written) return;
-        std::fclose(logFile);
-        logFile = nullptr;
+    if (logDescriptor < 0 && !logWriteFailed) OpenLogFile(O_APPEND);
+    const std::string whole = line + "\n";
+    if (logDescriptor >= 0) {
+        const off_t start = ::lseek(logDescriptor, 0, SEEK_END);
+        ssize_t written;
+        do {
+            written = ::write(logDescriptor, whole.data(), whole.size());
+        } while (written < 0 && errno == EINTR);
+        if (written == ssize_t(whole.size())) return;
+        if (written > 0 && start >= 0) {
+            [[maybe_unused]] const int cut = ::ftruncate(logDescriptor, start);
+        }
+        ::close(logDescriptor);
+        logDescriptor = -1;
         logWriteFailed = true;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
 }
 
 std::string Format(const char* format, va_list args) {
@@ -52,14 +66,14 @@ std::string Format(const char* format, va_list args) {
 void OpenLog() {
     CloseLog();
     logWriteFailed = false;
-    logFile = std::fopen("Log.txt", "w");
+    OpenLogFile(O_TRUNC);
     for (const std::string& line : heldLines) WriteLine(line);
     heldLines.clear();
 }
 
 void CloseLog() {
-    if (logFile) std::fclose(logFile);
-    logFile = nullptr;
+    if (logDescriptor >= 0) ::close(logDescriptor);
+    logDescriptor = -1;
 }
 
 void LogLine(const char* format, ...) {

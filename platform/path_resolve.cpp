@@ -98,16 +98,22 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, std::string* why) {
         if (why) *why = std::string("reading it failed: ") + std::strerror(readError);
         return {};
     }
+    // An empty file is told as such: "could not be loaded" alone would send
+    // the player looking for a file that is there.
+    if (have == 0 && why) *why = "the file is empty";
     bytes.resize(have);
     return bytes;
 }
 
 std::string WhyUnreadable(const std::string& path) {
+    // Opened, not only looked up: a file that is there may still refuse to
+    // open (no right to read it). Without waiting, should it be a pipe.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return errno == ENOENT ? "" : std::string("it cannot be opened: ") + std::strerror(errno);
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? "" : std::string("it cannot be opened: ") + std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
-    return "";
+    const bool folder = ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(descriptor);
+    return folder ? "it is a folder, not a file" : "";
 }
 
 MappedFile MapWholeFile(const std::string& path) {

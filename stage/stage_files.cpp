@@ -41,7 +41,7 @@ void NoteFileError(const std::string& message) {
 
 StageFile OpenStageFile(const char* path) {
     StageFile file(std::fopen(path, "rb"));
-    if (!file) NoteFileError(std::string("cannot open ") + path);
+    if (!file) NoteFileError(std::string("cannot open ") + path + ": " + std::strerror(errno));
     return file;
 }
 
@@ -75,6 +75,31 @@ bool ReadLine(FILE* file, std::string& line) {
     }
     return !line.empty();
 }
+
+// The lines of a stage file as the game reads them, each numbered by the
+// line of the file it comes from: the pieces of a line longer than the limit
+// share its number, so the log can name the line a slip is on.
+struct LineReader {
+    FILE* file;
+    int line = 0;         // the file's line the last piece came from, from 1
+    bool isRest = false;  // the last piece is the rest of a longer line
+    bool goesOn = false;  // the last piece was cut at the limit, and more of its line follows
+
+    bool Next(std::string& piece) {
+        if (!ReadLine(file, piece)) return false;
+        isRest = goesOn;
+        if (!isRest) ++line;
+        goesOn = piece.size() == LINE_LIMIT && piece.back() != '\n' && !AtEnd();
+        return true;
+    }
+
+    bool AtEnd() const {
+        const int byte = std::getc(file);
+        if (byte == EOF) return true;
+        std::ungetc(byte, file);
+        return false;
+    }
+};
 
 // The value of a record line: what follows the 11-byte label, less the
 // line's last character. That character is meant to be the line break, so a
@@ -186,7 +211,7 @@ std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             quoted += escaped;
@@ -197,11 +222,19 @@ std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
+// What each of a record's ten lines holds, as the log names them.
+constexpr const char* RECORD_LINE_NAMES[10] = {"first",  "kind",        "column",   "row",          "direction",
+                                               "key",    "warp column", "warp row", "sense radius", "fire radius"};
+
 // One record of ten lines; number is its place in the file (from 1), which
 // the log names.
-GameObject* ReadRecord(FILE* file, const char* path, int number) {
+GameObject* ReadRecord(LineReader& reader, const char* path, int number) {
     std::string lines[10];
-    for (std::string& line : lines) ReadLine(file, line);
+    int kindLine = 0;
+    for (int i = 0; i < 10; ++i) {
+        reader.Next(lines[i]);
+        if (i == 1) kindLine = reader.line;
+    }
 
     const std::string_view keyword = LineValue(lines[1]);
     const KindSetup& setup = SetupForKeyword(keyword);
@@ -209,7 +242,7 @@ GameObject* ReadRecord(FILE* file, const char* path, int number) {
     // PLAYER itself such a text is nearly always a slip (a blank line that
     // shifted the records, a typing error), so the log says which record.
     if (setup.keyword == nullptr && keyword != "PLAYER") {
-        LogStageFileLine(path, "record " + std::to_string(number) + " (line " + std::to_string(10 * number - 8) +
+        LogStageFileLine(path, "record " + std::to_string(number) + " (line " + std::to_string(kindLine) +
                                    ") has the kind " + Quoted(keyword) +
                                    ", which is no keyword; it is read as a PLAYER");
     }
@@ -275,52 +308,80 @@ void NoteStageReference(GameObject* record) {
     }
 }
 
-void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortLines) {
+void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
     for (int row = 0; row < MAP_SIZE; ++row) {
         for (int col = 0; col < MAP_SIZE; ++col) grid[row][col] = 0;
     }
     StageFile file = OpenStageFile(path);
     if (!file) return;
+    LineReader reader{file.get()};
     std::string line;
     int row = 0;
-    for (; row < MAP_SIZE && ReadLine(file.get(), line); ++row) {
+    for (; row < MAP_SIZE && reader.Next(line); ++row) {
         const int reach = static_cast<int>(line.size()) < MAP_SIZE ? static_cast<int>(line.size()) : MAP_SIZE;
         for (int col = 0; col < reach; ++col) {
             if (IsDigit(line[col])) grid[row][col] = line[col] - '0';
         }
+        // The rest of a long line fills the rows below it, as it always has:
+        // a wall's worth of digits can shut the player in, so it is told,
+        // once for the line.
+        if (reader.goesOn && !reader.isRest && row + 1 < MAP_SIZE) {
+            LogStageFileLine(path, "line " + std::to_string(reader.line) +
+                                       " is longer than 254 bytes; the rest is read as the next rows");
+        }
         // The cells a short line does not reach read as 0 (floor, or free),
         // as they always have; an emptied wall is worth a line in the log.
         const int cells = static_cast<int>(line.size()) - (line.back() == '\n' ? 1 : 0);
-        if (logShortLines && cells < MAP_SIZE) {
-            LogStageFileLine(path, "line " + std::to_string(row + 1) + " holds " + std::to_string(cells) +
+        if (!reader.isRest && cells < MAP_SIZE) {
+            LogStageFileLine(path, "line " + std::to_string(reader.line) + " holds " + std::to_string(cells) +
                                        " of the 64 cells; the others read as 0");
         }
     }
     if (ReadFailed(file.get(), path)) return;
-    if (logShortLines && row < MAP_SIZE) {
-        LogStageFileLine(path, std::to_string(row) + " of the 64 lines; the cells of the missing ones read as 0");
+    if (row < MAP_SIZE) {
+        // Long lines fill more rows than the file has lines.
+        const std::string lines = reader.line == row  ? std::to_string(row) + " of the 64 lines"
+                                  : reader.line == 1 ? "1 line fills " + std::to_string(row) + " of the 64 rows"
+                                                     : std::to_string(reader.line) + " lines fill " +
+                                                           std::to_string(row) + " of the 64 rows";
+        LogStageFileLine(path, lines + "; the cells of the missing ones read as 0");
     }
 }
 
 void LoadObjectFile(const char* path) {
     ClearStageObjects();
 
+    // The counting pass sees every line, so it is the one that tells of the
+    // long ones, and of where the file ends.
     int lineCount = 0;
+    int lastLine = 0;
+    bool endsInABreak = false;
+    size_t lastPieceSize = 0;
     {
         StageFile file = OpenStageFile(path);
         if (!file) return;
-        std::string line;
-        while (ReadLine(file.get(), line)) ++lineCount;
+        LineReader reader{file.get()};
+        for (std::string line; reader.Next(line);) {
+            ++lineCount;
+            endsInABreak = line.back() == '\n';
+            lastPieceSize = line.size();
+            if (reader.goesOn && !reader.isRest) {
+                LogStageFileLine(path, "line " + std::to_string(reader.line) +
+                                           " is longer than 254 bytes; the rest is read as the next lines");
+            }
+        }
         if (ReadFailed(file.get(), path)) return;
+        lastLine = reader.line;
     }
     StageFile file = OpenStageFile(path);
     if (!file) return;
+    LineReader reader{file.get()};
     // Records are ten lines each; a remainder of up to nine lines is ignored.
     stageObjectCount = lineCount / 10;
     std::string players;
     int playerCount = 0;
     for (int i = 0; i < stageObjectCount; ++i) {
-        GameObject* record = ReadRecord(file.get(), path, i + 1);
+        GameObject* record = ReadRecord(reader, path, i + 1);
         record->prev = objectListTail;
         objectListTail = record;
         NoteStageReference(record);
@@ -332,6 +393,22 @@ void LoadObjectFile(const char* path) {
     if (ReadFailed(file.get(), path)) {
         ClearStageObjects();
         return;
+    }
+    // A value loses the last character of its line, which is meant to be the
+    // line break; a file whose last record ends without one loses a digit of
+    // its fire radius (200 reads as 20).
+    if (lineCount > 0 && lineCount % 10 == 0 && !endsInABreak && lastPieceSize > LABEL_BYTES) {
+        LogStageFileLine(path, "the last line (line " + std::to_string(lastLine) +
+                                   ", a fire radius) has no line break, so its last character is not read");
+    }
+    // A file cut short inside a record loses that record whole, as it always
+    // has: an enemy or a door gone without a word would change the stage.
+    if (const int remainder = lineCount % 10; remainder > 0) {
+        const int stop = endsInABreak ? remainder : remainder - 1;
+        const int stopLine = endsInABreak ? lastLine + 1 : lastLine;
+        LogStageFileLine(path, "the file ends inside record " + std::to_string(stageObjectCount + 1) +
+                                   (endsInABreak ? ", before its " : ", in its ") + RECORD_LINE_NAMES[stop] +
+                                   " line (line " + std::to_string(stopLine) + "); the record is left out");
     }
     // The last player read is the one the keys move, as it always was; the
     // others stand where they are and answer the keys too.

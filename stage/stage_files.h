@@ -31,15 +31,17 @@ extern GameObject* retrySnapshot;  // stageObjectCount records
 // stage load clears it before reading and checks it after.
 extern std::string stageFileError;
 
-// A file that cannot be opened or read reads as an empty one: every cell 0. A line
-// shorter than 64 cells, or a file of fewer than 64 lines, reads 0 in the
-// cells it does not reach and, when logShortLines is set, is named in
-// Log.txt (the retry reads the obstacle map again and says nothing twice).
-void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path, bool logShortLines = true);
+// A file that cannot be opened or read reads as an empty one: every cell 0.
+// Every read names its slips in Log.txt, the retry's too (it reads the
+// obstacle map again, which may have changed): a line shorter than 64 cells
+// or a file of fewer than 64 lines, whose missing cells read 0, and a line
+// longer than the reader takes, whose rest fills the rows below.
+void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
 // A file that cannot be opened or read, or one without a PLAYER record,
 // leaves the stage with no objects at all: empty list, no player, no counts.
-// A record whose kind is no keyword, and more than one PLAYER record, are
-// read as ever and named in Log.txt.
+// A record whose kind is no keyword, more than one PLAYER record, a line
+// longer than the reader takes, a file that ends inside a record and a last
+// record whose last line has no break are read as ever and named in Log.txt.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
 

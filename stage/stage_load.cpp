@@ -21,11 +21,10 @@ constexpr const char* AREA_MUSIC[3] = {
     "./Material/BGM/area3.mp3",
 };
 
-// The retry reads the file the load read and told of already.
-void ReadObstacleMap(bool logShortLines) {
+void ReadObstacleMap() {
     char path[256];
     std::snprintf(path, sizeof path, "./data/map/JMapData%02d.txt", currentStage);
-    ReadGridFile(obstacleMap, path, logShortLines);
+    ReadGridFile(obstacleMap, path);
 }
 
 // The background's reference follows the player, so the stage's first frame
@@ -52,7 +51,7 @@ void SceneStageLoad() {
     stageFileError.clear();
     std::snprintf(path, sizeof path, "./data/map/MapData%02d.txt", currentStage);
     ReadGridFile(tileMap, path);
-    ReadObstacleMap(true);
+    ReadObstacleMap();
     BuildPathGrid();
     std::snprintf(path, sizeof path, "./data/object/ObjectData%02d.txt", currentStage);
     LoadObjectFile(path);
@@ -113,7 +112,7 @@ void CheckRetry() {
     // Opened doors, destroyed barricades and the broken seal block again. An
     // obstacle map gone since the load would open every wall instead.
     stageFileError.clear();
-    ReadObstacleMap(false);
+    ReadObstacleMap();
     BuildPathGrid();
     LeaveBrokenStage();
 }

@@ -3,7 +3,10 @@
 # UndefinedBehaviorSanitizer in a folder of its own, and runs each one for its
 # share of the given seconds (60 in all by default). Any finding (a crash, a
 # read out of bounds, undefined behaviour, a leak or a hang) fails the run;
-# the input that caused it is kept in build-fuzz/findings/.
+# the input that caused it is kept in build-fuzz/findings/. The targets work
+# in build-fuzz/fuzz-scratch/, emptied here first, so a run that was stopped
+# or stopped on a finding leaves nothing in /tmp; started by hand, a target
+# takes the paths on its command line from where it was started.
 #   tests/fuzz/run-fuzzers.sh [seconds]
 set -euo pipefail
 
@@ -36,6 +39,7 @@ share=$(( seconds / ${#targets[@]} ))
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
+rm -rf "$build/fuzz-scratch"
 for name in "${targets[@]}"; do
     corpus="$build/corpus/$name"
     findings="$build/findings"
@@ -46,8 +50,7 @@ for name in "${targets[@]}"; do
     seeds=()
     [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
     echo "fuzzing $name for ${share} s"
-    if ! (cd "$build" && "$build/tests/fuzz/fuzz_$name" "${options[@]}" "$corpus" "${seeds[@]}" \
-            >"$build/$name.log" 2>&1); then
+    if ! "$build/tests/fuzz/fuzz_$name" "${options[@]}" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
         tail -n 60 "$build/$name.log"
         echo "fuzz_$name found a fault; the input is in $findings" >&2
         status=1

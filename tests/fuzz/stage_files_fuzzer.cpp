@@ -1,8 +1,6 @@
 // Arbitrary bytes as a stage's three files: the grid reader, the object file
 // reader with its snapshot, and the path grid and a search built from what
 // they read. Nothing here starts the kit.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,45 +8,23 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "stage/path_search.h"
 #include "stage/stage_files.h"
 
 namespace {
 
-const std::string& StagePath() {
-    static const std::string path = "/tmp/kelvara-fuzz-stage-" + std::to_string(getpid()) + ".txt";
-    return path;
-}
-
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-}
-
-// The readers name every odd line in Log.txt, in the working folder: a
-// folder of the fuzzer's own where Log.txt leads nowhere, so a long run
-// fills no disk.
-void StartOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char pattern[] = "/tmp/kelvara-fuzz-stage-log-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(RemoveFolder);
-    std::filesystem::create_symlink("/dev/null", folder / "Log.txt");
-    std::filesystem::current_path(folder);
-}
+// In the target's scratch folder, where Log.txt leads nowhere: the readers
+// name every odd line there, and a long run must fill no disk.
+constexpr const char* STAGE_PATH = "stage.txt";
 
 // The stage file lasts one input: removed after every run.
 struct RemovedAfterRun {
-    ~RemovedAfterRun() { std::remove(StagePath().c_str()); }
+    ~RemovedAfterRun() { std::remove(STAGE_PATH); }
 };
 
 bool WriteStageFile(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(StagePath().c_str(), "wb");
+    FILE* file = std::fopen(STAGE_PATH, "wb");
     if (file == nullptr) return false;
     const bool whole = std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && whole;
@@ -85,11 +61,16 @@ void CheckStage() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_scratch::EnterScratchFolder(argc, argv, "stage_files");
+    std::filesystem::create_symlink("/dev/null", "Log.txt");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartOnce();
     const RemovedAfterRun removed;
     if (!WriteStageFile(data, size)) return 0;
-    const char* path = StagePath().c_str();
+    const char* path = STAGE_PATH;
     stageFileError.clear();
     ReadGridFile(tileMap, path);
     ReadGridFile(obstacleMap, path);

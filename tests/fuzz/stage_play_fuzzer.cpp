@@ -9,8 +9,6 @@
 // retry), bit 5 alone button B; bits 6 and 7 together Esc. Retries and Esc
 // thus come seldom enough for play to go on between them. The bytes are used
 // in turn for every frame.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "game/scene_table.h"
 #include "platform/kit.h"
 #include "platform/kit_control.h"
@@ -33,32 +32,15 @@ namespace {
 
 constexpr int PLAY_FRAMES = 300;
 
-std::filesystem::path folder;
-
-// At exit: the kit's fonts and pictures released, the folder removed.
-void StopAndRemoveFolder() {
-    ShutdownKit();
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-}
-
 // A run-time folder of the fuzzer's own with no material: pictures and
 // sounds are invalid handles, which draw and play nothing, so the frames'
-// time goes to the rules.
+// time goes to the rules. The kit is started at the first input and its
+// fonts and pictures released at exit.
 void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    char pattern[] = "/tmp/kelvara-fuzz-play-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(StopAndRemoveFolder);
-    std::filesystem::create_directories(folder / "data" / "map");
-    std::filesystem::create_directories(folder / "data" / "object");
-    // Odd stage files are named in Log.txt, line by line: nowhere here, so a
-    // long run fills no disk.
-    std::filesystem::create_symlink("/dev/null", folder / "Log.txt");
-    std::filesystem::current_path(folder);
+    std::atexit([] { ShutdownKit(); });
     KitStartOptions options;
     options.headless = true;
     options.virtualClock = true;
@@ -108,6 +90,16 @@ void Check(int frame) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_scratch::EnterScratchFolder(argc, argv, "stage_play");
+    std::filesystem::create_directories("data/map");
+    std::filesystem::create_directories("data/object");
+    // Odd stage files are named in Log.txt, line by line: nowhere here, so a
+    // long run fills no disk.
+    std::filesystem::create_symlink("/dev/null", "Log.txt");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();

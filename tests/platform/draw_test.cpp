@@ -199,14 +199,14 @@ TEST_F(DrawTest, FollowsTheDrawingRules) {
          {{0, 0, BLUE}, {3, 3, BLUE}}},
     };
     // clang-format on
+    // Each case on a fresh kit; the fixture's own TearDown ends the last.
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
+        TearDown();
         SetUp();
         c.draw(gridImage, fadeImage);
         ExpectPixels(c.probes);
-        TearDown();
     }
-    SetUp();  // for the fixture's own TearDown
 }
 
 TEST_F(DrawTest, DrawStateIsGlobalClampedAndResetByShutdown) {

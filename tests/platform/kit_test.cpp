@@ -1,6 +1,9 @@
 // Starting and stopping the kit, one copy at a time, the frame hook, the
 // virtual clock, the pinned random sequence and the question box.
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include "kit_fixture.h"
 #include "platform/kit_internal.h"
@@ -216,6 +219,47 @@ TEST_F(KitStartTest, LinesThatAFullDiskRefusesGoToStandardError) {
     ASSERT_EQ(InitializeKit(), 0);
     LoadImageFile("missing.png", 0);
     EXPECT_EQ(LogLines().size(), 1u);
+}
+
+// A disk that fills in the middle of a line (here a file size limit a few
+// bytes past the end of Log.txt): the part it took is taken back, so Log.txt
+// ends in a whole line, and the line goes whole to standard error, as every
+// one after it. Standard error is a pipe here, which no size limit touches.
+TEST_F(KitStartTest, ALineTheDiskTakesOnlyPartOfGoesWholeToStandardError) {
+    LoadImageFile("missing.png", 0);
+    const auto logText = [&] {
+        std::ifstream in(folder + "/Log.txt", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = logText();
+    ASSERT_FALSE(before.empty());
+
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const int standardError = dup(2);
+    dup2(told[1], 2);
+    close(told[1]);
+    rlimit unlimited;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = before.size() + 12;
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    LoadImageFile("a-picture-with-a-long-name.png", 0);
+    LoadImageFile("x.png", 0);  // short enough to fit, but after a failure
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, previousHandler);
+    dup2(standardError, 2);
+    close(standardError);
+    std::string said;
+    char chunk[256];
+    for (ssize_t got; (got = read(told[0], chunk, sizeof chunk)) > 0;) said.append(chunk, size_t(got));
+    close(told[0]);
+
+    EXPECT_EQ(logText(), before);
+    EXPECT_EQ(said,
+              "Picture a-picture-with-a-long-name.png could not be loaded\n"
+              "Picture x.png could not be loaded\n");
 }
 
 TEST(Utf16ToUtf8, ConvertsPairsAndReplacesLoneHalves) {

@@ -1,5 +1,9 @@
 // Loading pictures: sheets cut into cells, the "_a" alpha companion, content
 // detection, the path's case and the lines left in Log.txt.
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
 #include <functional>
 
 #include "kit_fixture.h"
@@ -96,14 +100,29 @@ TEST_F(PicturesTest, MissingFilesFailWithOneLogLineEach) {
     EXPECT_NE(LogLines()[0].find("stage 3 is broken"), std::string::npos);
 }
 
-// A folder in a material file's place, or a read that fails (the kernel
-// refuses to read a process's memory from address 0, as a failing disk
-// refuses a sector), is a failed load: one line naming the file and why, the
-// slot empty, and the kit goes on.
+// A socket in a file's place: there, but it cannot be opened (as a file
+// without the right to read it, which root, who runs the tests, always has).
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+// A folder in a material file's place, a file that cannot be opened, an
+// empty file, or a read that fails (the kernel refuses to read a process's
+// memory from address 0, as a failing disk refuses a sector), is a failed
+// load: one line naming the file and why, the slot empty, and the kit goes on.
 TEST_F(PicturesTest, FilesThatCannotBeReadFailAsMissingOnesDo) {
     for (const char* name : {"material/graphic/title.png", "material/graphic/player.png", "Material/SE/push1.wav",
                              "Material/BGM/ending.mp3"})
         std::filesystem::create_directories(folder + "/" + name);
+    for (const char* name : {"empty.png", "empty.wav"}) std::ofstream(folder + "/" + name);
+    for (const char* name : {"socket.png", "socket.wav", "socket.mp3"}) MakeSocket(folder + "/" + name);
     ImageHandle cells[8];
     std::fill(std::begin(cells), std::end(cells), 5);
     struct Case {
@@ -119,6 +138,13 @@ TEST_F(PicturesTest, FilesThatCannotBeReadFailAsMissingOnesDo) {
         {"./Material/BGM/ending.mp3", [] { return PlayMusicFile("./Material/BGM/ending.mp3", PLAY_LOOP); }, "folder"},
         {"/proc/self/mem", [] { return LoadImageFile("/proc/self/mem", 0); }, "reading it failed"},
         {"/proc/self/mem", [] { return LoadSoundFile("/proc/self/mem", 3, -1); }, "reading it failed"},
+        {"empty.png", [] { return LoadImageFile("empty.png", 0); }, "(the file is empty)"},
+        {"empty.wav", [] { return LoadSoundFile("empty.wav", 3, -1); }, "(the file is empty)"},
+        {"socket.png", [] { return LoadImageFile("socket.png", 0); }, "(it cannot be opened: No such device or address)"},
+        {"socket.wav", [] { return LoadSoundFile("socket.wav", 3, -1); },
+         "(it cannot be opened: No such device or address)"},
+        {"socket.mp3", [] { return PlayMusicFile("socket.mp3", PLAY_LOOP); },
+         "(it cannot be opened: No such device or address)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

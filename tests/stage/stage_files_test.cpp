@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ protected:
     }
     void TearDown() override {
         ResetStageState();
-        for (const std::string& path : written) std::remove(path.c_str());
-        rmdir(folder.c_str());
+        // Whatever a case left there, a folder in a file's place included.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -34,7 +36,6 @@ protected:
         EXPECT_NE(file, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        written.push_back(path);
         return path;
     }
 
@@ -51,7 +52,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<std::string> written;
 };
 
 // The lines of Log.txt in the working folder (the kit is not started here,
@@ -135,6 +135,12 @@ TEST_F(StageFilesTest, GridLineLongerThanTheLimitSpillsIntoTheNextRow) {
     EXPECT_EQ(grid[1][45], (299 + 1) % 10);
     EXPECT_EQ(grid[1][46], 0);
     EXPECT_EQ(grid[2][0], 5);
+
+    // A line of just the limit leaves its break behind: an empty row.
+    ReadGridFile(grid, Write("grid.txt", Digits(254) + "\n" + "5\n").c_str());
+    EXPECT_EQ(grid[0][63], 4);
+    EXPECT_EQ(grid[1][0], 0);
+    EXPECT_EQ(grid[2][0], 5);
 }
 
 TEST_F(StageFilesTest, MissingGridFileReadsAsEmptyAndSaysWhich) {
@@ -143,10 +149,10 @@ TEST_F(StageFilesTest, MissingGridFileReadsAsEmptyAndSaysWhich) {
     const std::string path = folder + "/JMapData03.txt";
     ReadGridFile(grid, path.c_str());
     EXPECT_EQ(grid[5][5], 0);
-    EXPECT_EQ(stageFileError, "cannot open " + path);
+    EXPECT_EQ(stageFileError, "cannot open " + path + ": No such file or directory");
     // The first fault is the one reported.
     ReadGridFile(grid, (folder + "/other.txt").c_str());
-    EXPECT_EQ(stageFileError, "cannot open " + path);
+    EXPECT_EQ(stageFileError, "cannot open " + path + ": No such file or directory");
 }
 
 // A folder in a stage file's place opens but cannot be read: a broken stage,
@@ -170,7 +176,6 @@ TEST_F(StageFilesTest, AFolderInAStageFilesPlaceIsABrokenStage) {
     EXPECT_EQ(playerObject, nullptr);
     EXPECT_EQ(stageObjectCount, 0);
     EXPECT_EQ(LogLines().size(), logBefore);
-    rmdir(path.c_str());
 }
 
 // ---- Object file: the lines and their values ---------------------------------------
@@ -428,10 +433,11 @@ TEST_F(StageFilesTest, BrokenObjectFilesLeaveAStageWithNothingInIt) {
         const char* name;
         bool exists;
         std::string text;
-        const char* message;
+        const char* message;  // then the path
+        const char* why = "";
     };
     const BrokenCase cases[] = {
-        {"missing", false, "", "cannot open "},
+        {"missing", false, "", "cannot open ", ": No such file or directory"},
         {"empty", true, "", "no PLAYER record in "},
         {"fewer than ten lines", true, Record("PLAYER").substr(0, 40), "no PLAYER record in "},
         {"no player", true, Record("ENEMY00") + Record("BARRICADE") + Record("DOOR0"), "no PLAYER record in "},
@@ -443,7 +449,7 @@ TEST_F(StageFilesTest, BrokenObjectFilesLeaveAStageWithNothingInIt) {
         const std::string path = c.exists ? Write("broken.txt", c.text) : folder + "/ObjectData03.txt";
         LoadObjectFile(path.c_str());
         LinkObjectsAndSnapshot();
-        EXPECT_EQ(stageFileError, c.message + path);
+        EXPECT_EQ(stageFileError, c.message + path + c.why);
         EXPECT_EQ(objectListHead, nullptr);
         EXPECT_EQ(objectListTail, nullptr);
         EXPECT_EQ(playerObject, nullptr);
@@ -468,10 +474,36 @@ struct OddCase {
 TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
     std::string fullGrid;
     for (int row = 0; row < MAP_SIZE; ++row) fullGrid += Digits(64, row) + "\r\n";
+    // The same grid with line 6 of 1000 digits (told once, not for each of
+    // its four pieces), line 1 of the reader's 254 bytes and its break (the
+    // break alone is the next row), or a long last row, whose rest falls
+    // past the field.
+    auto gridWith = [](int line, const std::string& bytes) {
+        std::string text;
+        for (int row = 0; row < MAP_SIZE; ++row) text += row == line - 1 ? bytes : Digits(64, row) + "\n";
+        return text;
+    };
+    const std::string twoRecords = Record("PLAYER") + Record("STAIRS");
+    const std::string fiveLines = Record("ENEMY00").substr(0, Record("ENEMY00").find("label-----:false"));
     RecordText tab;
-    tab.kind = "STAIRS\t\"";
+    tab.kind = "STAIRS\t\"\x82\xA0\xFF";
     const OddCase cases[] = {
         {"a whole grid", true, fullGrid, {}},
+        {"a long line",
+         true,
+         gridWith(6, Digits(1000) + "\n"),
+         {"line 6 is longer than 254 bytes; the rest is read as the next rows"}},
+        {"a line of the reader's limit and its break",
+         true,
+         gridWith(1, Digits(254) + "\n"),
+         {"line 1 is longer than 254 bytes; the rest is read as the next rows"}},
+        {"a line of the reader's limit with CR LF", true, gridWith(1, Digits(253) + "\r\n"), {}},
+        {"a long last row", true, gridWith(64, Digits(300) + "\n"), {}},
+        {"a long line in a short file",
+         true,
+         Digits(64) + "\n" + Digits(300) + "\n",
+         {"line 2 is longer than 254 bytes; the rest is read as the next rows",
+          "2 lines fill 3 of the 64 rows; the cells of the missing ones read as 0"}},
         {"a short line and a short file",
          true,
          Digits(64) + "\n" + Digits(30) + "\n" + Digits(64),
@@ -490,11 +522,32 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
          {"record 1 (line 2) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
           "record 2 (line 12) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
           "record 3 (line 22) has the kind \"ct\", which is no keyword; it is read as a PLAYER",
+          "the file ends inside record 4, before its kind line (line 32); the record is left out",
           "3 PLAYER records (records 1, 2, 3); the last one read is the player"}},
-        {"a kind with a tab and a quote",
+        {"a kind with a tab, a quote and bytes beyond ASCII",
          false,
          Record("PLAYER") + Record(tab),
-         {"record 2 (line 12) has the kind \"STAIRS\\x09\\x22\", which is no keyword; it is read as a PLAYER",
+         {"record 2 (line 12) has the kind \"STAIRS\\x09\\x22\\x82\\xA0\\xFF\", which is no keyword; it is read as a "
+          "PLAYER",
+          "2 PLAYER records (records 1, 2); the last one read is the player"}},
+        {"a last line without its break",
+         false,
+         twoRecords.substr(0, twoRecords.size() - 1),
+         {"the last line (line 20, a fire radius) has no line break, so its last character is not read"}},
+        {"a file that ends after five lines of a record",
+         false,
+         twoRecords + fiveLines,
+         {"the file ends inside record 3, before its key line (line 26); the record is left out"}},
+        {"a file that ends inside a line of a record",
+         false,
+         twoRecords + fiveLines + "label-",
+         {"the file ends inside record 3, in its key line (line 26); the record is left out"}},
+        {"a long line",
+         false,
+         Record("PLAYER") + std::string(300, '#') + "\n" + Record("STAIRS").substr(std::string("// one object\n").size()),
+         {"line 11 is longer than 254 bytes; the rest is read as the next lines",
+          "record 2 (line 11) has the kind \"" + std::string(35, '#') + "\", which is no keyword; it is read as a PLAYER",
+          "the file ends inside record 3, before its kind line (line 21); the record is left out",
           "2 PLAYER records (records 1, 2); the last one read is the player"}},
     };
     for (const OddCase& c : cases) {

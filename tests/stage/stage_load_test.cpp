@@ -216,8 +216,10 @@ TEST_F(RetryTest, RetryWithoutItsObstacleMapReportsAndReturnsToTheTitleMenu) {
     EXPECT_EQ(currentScene, SCENE_TITLE_MENU);
     EXPECT_EQ(CurrentDrawState().blendMode, BLEND_ALPHA);
     const std::string told = ReadLog().substr(logBefore);
-    EXPECT_NE(told.find("Kelvara: cannot open ./data/map/JMapData01.txt"), std::string::npos) << told;
-    EXPECT_EQ(stageFileError, "cannot open ./data/map/JMapData01.txt");
+    EXPECT_NE(told.find("Kelvara: cannot open ./data/map/JMapData01.txt: No such file or directory\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(stageFileError, "cannot open ./data/map/JMapData01.txt: No such file or directory");
 
     // With the file back, the next retry's report is clean again.
     WriteStage(root(), 1, WalledTiles(), WalledTiles(), DefaultObjects());
@@ -227,25 +229,29 @@ TEST_F(RetryTest, RetryWithoutItsObstacleMapReportsAndReturnsToTheTitleMenu) {
     EXPECT_EQ(stageFileError, "");
 }
 
-// A short obstacle map is named once, by the load; the retry that reads it
-// again reads it the same and says nothing more.
-TEST_F(RetryTest, AShortObstacleMapIsToldByTheLoadOnly) {
+// A short obstacle map is named by every read of it: the retry reads it
+// again (it may have changed since the load) and tells it again.
+TEST_F(RetryTest, AShortObstacleMapIsToldByTheLoadAndEveryRetry) {
     std::ofstream(root() / "data/map/JMapData01.txt", std::ios::binary) << "111\n";
-    const size_t logBefore = ReadLog().size();
+    const std::string told =
+        "Stage file ./data/map/JMapData01.txt: line 1 holds 3 of the 64 cells; the others read as 0\n"
+        "Stage file ./data/map/JMapData01.txt: 1 of the 64 lines; the cells of the missing ones read as 0\n";
+    size_t logBefore = ReadLog().size();
     currentScene = SCENE_STAGE_LOAD;
     SceneStageLoad();
     ASSERT_EQ(currentScene, SCENE_STAGE_INTRO);
-    EXPECT_EQ(ReadLog().substr(logBefore),
-              "Stage file ./data/map/JMapData01.txt: line 1 holds 3 of the 64 cells; the others read as 0\n"
-              "Stage file ./data/map/JMapData01.txt: 1 of the 64 lines; the cells of the missing ones read as 0\n");
-    const size_t logAfterLoad = ReadLog().size();
+    EXPECT_EQ(ReadLog().substr(logBefore), told);
 
-    currentScene = SCENE_PLAY;
-    RunFrame(BUTTON_JUST_PRESSED);
-    EXPECT_EQ(currentScene, SCENE_STAGE_INTRO);
-    EXPECT_EQ(obstacleMap[0][2], 1);
-    EXPECT_EQ(obstacleMap[0][3], 0);
-    EXPECT_EQ(ReadLog().size(), logAfterLoad) << ReadLog().substr(logAfterLoad);
+    for (int retry = 0; retry < 2; ++retry) {
+        logBefore = ReadLog().size();
+        currentScene = SCENE_PLAY;
+        RunFrame(BUTTON_JUST_PRESSED);
+        EXPECT_EQ(currentScene, SCENE_STAGE_INTRO);
+        EXPECT_EQ(obstacleMap[0][2], 1);
+        EXPECT_EQ(obstacleMap[0][3], 0);
+        EXPECT_EQ(obstacleMap[1][0], 0);
+        EXPECT_EQ(ReadLog().substr(logBefore), told) << retry;
+    }
 }
 
 TEST_F(RetryTest, WithoutAFreshPressNothingIsRebuilt) {
