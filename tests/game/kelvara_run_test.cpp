@@ -126,16 +126,17 @@ TEST_F(KelvaraRunTest, ObjectsFollowEachReportLineInListOrder) {
         Run(START_SCRIPT, "--frames 450 --snap 444,450 --objects --out '" + (root / "snaps").string() + "'");
     ASSERT_EQ(listed.status, 0) << listed.err;
     // The first stage's records, in the order of the object list's layers;
-    // the patrols have walked left for the caption's five frames at 0.5 px.
+    // for the caption's five frames the horizontal patrol has walked right at
+    // 0.5 px a frame, the vertical one up at 1 px.
     const std::string objects =
-        "obj kind=0 x=2120.00 y=880.00 state=1\n"
-        "obj kind=3 x=2320.00 y=640.00 state=1\n"
+        "obj kind=0 x=1280.00 y=1400.00 state=1\n"
+        "obj kind=3 x=1280.00 y=1120.00 state=1\n"
         "obj kind=6 x=160.00 y=1160.00 state=1\n"
-        "obj kind=6 x=2360.00 y=160.00 state=1\n"
-        "obj kind=15 x=1517.50 y=1080.00 state=1\n"
-        "obj kind=15 x=1877.50 y=600.00 state=1\n"
-        "obj kind=23 x=360.00 y=320.00 state=1\n";
-    const std::string frame450 = "frame=450 scene=7 stage=1 player=360.00,320.00 state=1\n";
+        "obj kind=7 x=1840.00 y=120.00 state=1\n"
+        "obj kind=15 x=882.50 y=920.00 state=1\n"
+        "obj kind=16 x=1160.00 y=835.00 state=1\n"
+        "obj kind=23 x=960.00 y=160.00 state=1\n";
+    const std::string frame450 = "frame=450 scene=7 stage=1 player=960.00,160.00 state=1\n";
     EXPECT_EQ(listed.out, "frame=444 scene=4 stage=1\n" + frame450 + objects + "end frame=450 exit=0\n");
     // Without the option not a byte changes.
     EXPECT_EQ(plain.out, "frame=444 scene=4 stage=1\n" + frame450 + "end frame=450 exit=0\n");
@@ -193,18 +194,18 @@ TEST_F(KelvaraRunTest, StartItemBeginsAtTheAskedStage) {
     fs::copy_file(data / "map" / "MapData01.txt", game / "data" / "map" / "MapData07.txt");
     fs::copy_file(data / "map" / "JMapData01.txt", game / "data" / "map" / "JMapData07.txt");
     std::string objects = ReadFile(data / "object" / "ObjectData01.txt");
-    const std::string player = "KIND     = PLAYER\nCOLUMN   = 9\nROW      = 8\n";
+    const std::string player = "KIND     = PLAYER\nCOLUMN   = 24\nROW      = 4\n";
     const size_t at = objects.find(player);
     ASSERT_NE(at, std::string::npos) << "the first stage's player record moved";
-    objects.replace(at, player.size(), "KIND     = PLAYER\nCOLUMN   = 9\nROW      = 9\n");
+    objects.replace(at, player.size(), "KIND     = PLAYER\nCOLUMN   = 24\nROW      = 5\n");
     std::ofstream(game / "data" / "object" / "ObjectData07.txt", std::ios::binary) << objects;
 
     const std::string options = "--frames 446 --snap 446";
     RunResult seventh = Run(START_SCRIPT, options + " --stage 7", game);
     EXPECT_EQ(seventh.status, 0) << seventh.err;
-    EXPECT_EQ(seventh.out, "frame=446 scene=7 stage=7 player=360.00,360.00 state=1\nend frame=446 exit=0\n");
+    EXPECT_EQ(seventh.out, "frame=446 scene=7 stage=7 player=960.00,200.00 state=1\nend frame=446 exit=0\n");
     // Without the option, or with stage 1, the menu starts the first stage.
-    const std::string first = "frame=446 scene=7 stage=1 player=360.00,320.00 state=1\nend frame=446 exit=0\n";
+    const std::string first = "frame=446 scene=7 stage=1 player=960.00,160.00 state=1\nend frame=446 exit=0\n";
     EXPECT_EQ(Run(START_SCRIPT, options + " --stage 1", game).out, first);
     EXPECT_EQ(Run(START_SCRIPT, options, game).out, first);
 }

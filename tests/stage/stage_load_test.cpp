@@ -305,7 +305,8 @@ protected:
 };
 
 TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
-    EXPECT_EQ(ListKinds(), (std::vector<int>{STAIRS, DOOR0, ITEM00, ITEM00, ENEMY00, ENEMY00, PLAYER}));
+    // Two kinds of enemy, each with its own weapon.
+    EXPECT_EQ(ListKinds(), (std::vector<int>{STAIRS, DOOR0, ITEM00, ITEM01, ENEMY00, ENEMY01, PLAYER}));
     EXPECT_EQ(enemiesLeft, 2);
     EXPECT_EQ(sealedDoor, Find(DOOR0));
     EXPECT_EQ(playerObject, objectListTail);  // drawn over everything else
@@ -324,13 +325,13 @@ TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
         }
     }
 
-    // The weapon and the enemy are in reach from the start; the stairs only
+    // The weapons and the enemies are in reach from the start; the stairs only
     // once the seal has broken, which opens the door's cell.
     const TileCoord door = sealedDoor->tile;
     EXPECT_NE(obstacleMap[door.row][door.col], 0);
     auto reach = Reachable();
     for (GameObject* o = objectListHead; o; o = o->next)
-        if (o->kind == ITEM00 || o->kind == ENEMY00) {
+        if (o->kind == ITEM00 || o->kind == ITEM01 || o->kind == ENEMY00 || o->kind == ENEMY01) {
             EXPECT_TRUE(reach[o->tile.row][o->tile.col]) << o->kind;
         }
     const TileCoord stairs = Find(STAIRS)->tile;
@@ -339,11 +340,16 @@ TEST_F(FirstStageTest, TeachesTheBasicRuleOnAWalledField) {
     reach = Reachable();
     EXPECT_TRUE(reach[stairs.row][stairs.col]);
 
-    // The enemies walk their rows to and fro.
-    for (GameObject* o = objectListHead; o; o = o->next)
+    // The horizontal patrol walks its row to and fro, the vertical one its
+    // column: a patrol set off along the other axis would never move.
+    for (GameObject* o = objectListHead; o; o = o->next) {
         if (o->kind == ENEMY00) {
             EXPECT_TRUE(o->direction == DIR_LEFT || o->direction == DIR_RIGHT);
         }
+        if (o->kind == ENEMY01) {
+            EXPECT_TRUE(o->direction == DIR_UP || o->direction == DIR_DOWN);
+        }
+    }
 }
 
 TEST_F(FirstStageTest, FirstScreenFramesTheStartRoom) {
