@@ -6,9 +6,8 @@
 #include <map>
 #include <set>
 
+#include "stage_moves.h"
 #include "stage_source.h"
-
-namespace {
 
 bool IsArrow(int tile) { return tile >= 3 && tile <= 6; }
 
@@ -41,18 +40,6 @@ bool SlideEnd(const StageSource& s, int c, int r, int& endC, int& endR) {
     endR = r;
     return true;
 }
-
-using CellAt = std::pair<int, int>;  // column, row
-
-// How someone moves over the field: the player takes warps and, with stone
-// shoes on the stage, walks the arrows either way; an enemy walking the
-// floor takes no warp and steps onto an arrow from any side but against it.
-struct Mover {
-    std::map<CellAt, CellAt> warps;
-    std::set<CellAt> opened;  // blocking objects counted as opened
-    bool shoes = false;
-    bool enemy = false;
-};
 
 Mover PlayerMover(const StageSource& s, const std::set<char>& open) {
     Mover m;
@@ -114,6 +101,8 @@ std::set<CellAt> Reach(const StageSource& s, const std::set<char>& open) {
         if (o.keyword == "PLAYER") return ReachFrom(s, PlayerMover(s, open), {o.col, o.row});
     return {};
 }
+
+namespace {
 
 // Enemies that can walk or ride where the player, from some place it can
 // reach, can never come again: a one-way warp or arrow ride leaves them
