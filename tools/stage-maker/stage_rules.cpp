@@ -277,6 +277,7 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
     }
     auto all = Reach(s, passable);
     CheckStranding(s, passable, fault);
+    for (const std::string& threat : CheckThreatRules(s)) faults.push_back(threat);
     for (const SourceObject& o : s.objects) {
         bool take = o.keyword.rfind("ITEM", 0) == 0 || o.keyword == "DOOR1" || o.keyword == "BARRICADE";
         if (take && !closed.count({o.col, o.row})) fault(std::string("out of reach: ") + o.marker);
