@@ -1,6 +1,7 @@
 // The stage maker's design rules on small drawn stages: how the ring round
-// the field is drawn, walls that bound nothing, and enemies that a one-way
-// route can strand out of the player's reach.
+// the field is drawn, walls that bound nothing, enemies that a one-way route
+// can strand out of the player's reach, shooters that would fire from off the
+// screen and arrivals too close to where an enemy roams.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,6 +99,47 @@ TEST(StageRules, AWrongMoveNamesALossTheStageCanHave) {
     EXPECT_TRUE(Says(CheckStageRules(Read(text)), "no shoes to lose"));
     text.replace(text.find("expect lost no-shoes"), 20, "expect lost unbeatable a");
     EXPECT_TRUE(Says(CheckStageRules(Read(text)), "names no enemy"));
+}
+
+TEST(StageRules, AShooterFiresOnlyFromOnTheScreen) {
+    // A hall twelve cells tall: the player below the shooter can be 440 px
+    // from it, while a box 220 px above the player is at the screen's edge.
+    auto hall = [](const std::string& fire) {
+        std::string text = "stage 3\nat 1 1\nmap\n#####\n#.s.#\n";
+        for (int row = 0; row < 10; ++row) text += "#...#\n";
+        return text + "#.@.#\n#####\nend\nobjects\n@ PLAYER\ns ENEMY06 sense=0 fire=" + fire + "\nend\n";
+    };
+    EXPECT_TRUE(Says(CheckStageRules(Read(hall("330"))), "shooter s fires from off the screen: at 3,2"));
+    EXPECT_FALSE(Says(CheckStageRules(Read(hall("220"))), "off the screen"));
+    // Across, the view reaches 300 px each way: 330 is too far there too.
+    std::string wide =
+        "stage 3\nat 1 1\nmap\n##################\n#s..............@#\n##################\nend\n"
+        "objects\n@ PLAYER\ns ENEMY06 sense=0 fire=";
+    EXPECT_TRUE(Says(CheckStageRules(Read(wide + "330\nend\n")), "from up to 30 px beyond the view"));
+    EXPECT_FALSE(Says(CheckStageRules(Read(wide + "300\nend\n")), "off the screen"));
+}
+
+TEST(StageRules, AWarpLandsOutOfAWanderersReach) {
+    // The warp from the start leads to h, in a room beside the wanderer's:
+    // one wall between them is 80 px, where the wanderer at 3 px a frame
+    // needs 115 to leave the player 30 frames.
+    const std::string beside =
+        "stage 3\nat 1 1\nmap\n"
+        "##############\n"
+        "#.@.....w....#\n"
+        "##############\n"
+        "#...e.#h.....#\n"
+        "#.....#......#\n"
+        "##############\n"
+        "end\nobjects\n@ PLAYER\nw WORP0 to=h\nh SPOT\ne ENEMY02 left sense=120\nend\n";
+    EXPECT_TRUE(Says(CheckStageRules(Read(beside)), "enemy e can touch a player landing at 8,4 by warp w"));
+    std::string far = beside;
+    far.replace(far.find("#h.....#"), 8, "#....h.#");
+    EXPECT_FALSE(Says(CheckStageRules(Read(far)), "can touch a player landing"));
+    // Landing in the wanderer's own room is never safe.
+    std::string inside = beside;
+    inside.replace(inside.find("#...e.#h"), 8, "#h..e.#.");
+    EXPECT_TRUE(Says(CheckStageRules(Read(inside)), "enemy e can touch a player landing at 2,4 by warp w at once"));
 }
 
 }  // namespace

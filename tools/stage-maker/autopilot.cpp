@@ -1,4 +1,5 @@
 #include "autopilot.h"
+#include "dead_end_search.h"
 
 #include <unistd.h>
 
@@ -493,25 +494,42 @@ int RunStep(const PlanStep& s) {
     return 0;
 }
 
-// The end of a wrong move that should lose the stage: the loss it names
-// must be there, with the player still standing in the stage.
+// The live stage as the dead-end search sees it.
+PlayState LiveState() {
+    const Pilot& p = *pilot;
+    PlayState st;
+    const GameObject* pl = playerObject;
+    st.cell = static_cast<int>((pl->y + 20) / 40) * FIELD + static_cast<int>((pl->x + 20) / 40);
+    st.weapon = pl->weaponCode >= 1 && pl->weaponCode <= 7 ? pl->weaponCode - 1 : -1;
+    st.key = pl->hasKey;
+    st.shoes = pl->heldShoes != nullptr;
+    for (GameObject* o = objectListHead; o; o = o->next)
+        st.hiddenWarp = st.hiddenWarp || (o->kind == WORP1 && o->x == 640 && o->y == 760 && currentStage == 12);
+    for (size_t i = 0; i < p.bound.size() && i < 64; ++i) {
+        const Bound& b = p.bound[i];
+        const std::string& k = b.source->keyword;
+        const uint64_t bit = uint64_t(1) << i;
+        if (IsEnemyKeyword(k) && Exists(b)) st.standing |= bit;
+        if ((IsWeaponKeyword(k) || k == "ITEM08") && Exists(b)) st.lying |= bit;
+        if ((k == "DOOR1" || k == "BARRICADE") && !Exists(b)) st.opened |= bit;
+    }
+    return st;
+}
+
+// The end of a wrong move that should lose the stage: the player still
+// standing, in a state from which the dead-end search finds no clear, and
+// for the reason the move names.
 void JudgeWrongMove() {
     Pilot& p = *pilot;
     const WrongMove& move = *p.wrongMove;
     if (move.expect == "clear") return p.Fail("the wrong move's plan ended before the stairs");
-    auto present = [](int kind) {
-        for (GameObject* o = objectListHead; o; o = o->next)
-            if (o->kind == kind) return true;
-        return false;
-    };
-    if (move.expect == "no-shoes") {
-        if (present(ITEM08)) return p.Fail("stone shoes are left");
-    } else {
-        Bound* enemy = Find(move.enemy);
-        if (!enemy || !IsEnemy(enemy->kind)) return p.Fail("no such enemy");
-        if (enemy->record->state != STATE_ACTIVE) return p.Fail("the enemy left unbeatable has fallen");
-        if (present(enemy->kind - ENEMY00 + ITEM00)) return p.Fail("its weapon is still there");
-    }
+    const PlayState st = LiveState();
+    const DeadEndReport report = SearchDeadEndsFrom(*p.stage, st);
+    if (report.clearable || report.incomplete) return p.Fail("the stage can still be won from where the move ends");
+    const DeadEndWhy why = ExplainDeadEnd(*p.stage, st);
+    if (!ExpectNames(*p.stage, move, st, why))
+        return p.Fail("the move ends in another loss (" + why.loss +
+                      (why.enemyKind >= 0 ? " ENEMY0" + std::to_string(why.enemyKind) : std::string()) + ")");
     p.cleared = true;
     p.finished = true;
 }

@@ -7,9 +7,8 @@
 #include <set>
 
 #include "dead_end_search.h"
+#include "stage_moves.h"
 #include "stage_source.h"
-
-namespace {
 
 bool IsArrow(int tile) { return tile >= 3 && tile <= 6; }
 
@@ -42,18 +41,6 @@ bool SlideEnd(const StageSource& s, int c, int r, int& endC, int& endR) {
     endR = r;
     return true;
 }
-
-using CellAt = std::pair<int, int>;  // column, row
-
-// How someone moves over the field: the player takes warps and, with stone
-// shoes on the stage, walks the arrows either way; an enemy walking the
-// floor takes no warp and steps onto an arrow from any side but against it.
-struct Mover {
-    std::map<CellAt, CellAt> warps;
-    std::set<CellAt> opened;  // blocking objects counted as opened
-    bool shoes = false;
-    bool enemy = false;
-};
 
 Mover PlayerMover(const StageSource& s, const std::set<char>& open) {
     Mover m;
@@ -115,6 +102,8 @@ std::set<CellAt> Reach(const StageSource& s, const std::set<char>& open) {
         if (o.keyword == "PLAYER") return ReachFrom(s, PlayerMover(s, open), {o.col, o.row});
     return {};
 }
+
+namespace {
 
 // Enemies that can walk or ride where the player, from some place it can
 // reach, can never come again: a one-way warp or arrow ride leaves them
@@ -291,6 +280,7 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
     }
     auto all = Reach(s, passable);
     CheckStranding(s, passable, fault);
+    for (const std::string& threat : CheckThreatRules(s)) faults.push_back(threat);
     for (const SourceObject& o : s.objects) {
         bool take = o.keyword.rfind("ITEM", 0) == 0 || o.keyword == "DOOR1" || o.keyword == "BARRICADE";
         if (take && !closed.count({o.col, o.row})) fault(std::string("out of reach: ") + o.marker);
@@ -312,9 +302,6 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
                 if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
         }
     }
-    // Every way to lose the stage without a hit is one the wrong moves name.
-    if (faults.empty())
-        for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);
     // Every way to lose the stage without a hit is one the wrong moves name.
     if (faults.empty())
         for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);

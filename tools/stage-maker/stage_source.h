@@ -56,6 +56,9 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
 
 // The design rules every stage keeps; each broken rule adds a message.
 std::vector<std::string> CheckStageRules(const StageSource& stage);
+// Of those, the rules that keep a player from being hit unseen: shooters fire
+// from on the screen, and arrivals by warp or slide leave time to look.
+std::vector<std::string> CheckThreatRules(const StageSource& stage);
 
 // The rules that only the twelve stages together keep.
 std::vector<std::string> CheckGameRules(const std::vector<StageSource>& stages);
