@@ -234,8 +234,8 @@ void CheckShootersOnScreen(const StageSource& s, const std::function<void(const 
 // A landing player who stands still is touched by no enemy within 30 frames,
 // wherever the enemy may be when the player lands: every corner it can stand
 // at lies farther from the landing than it can go in that time, straight, at
-// its speed. The homer and the chaser come only while the player is within
-// their sense radius, and the shooter touches only when the floor carries it,
+// its speed. The homer and the chaser wait where they stand and come only
+// while the player is within their sense radius, and the shooter touches only when the floor carries it,
 // so it is its fireball that must not reach the landing in time.
 void CheckSafeArrivals(const StageSource& s, const std::function<void(const std::string&)>& fault) {
     // Each enemy roams its own room: what it walks with every door and
@@ -248,7 +248,10 @@ void CheckSafeArrivals(const StageSource& s, const std::function<void(const std:
     const double fireballReach = FIREBALL_START + FIREBALL_SPEED * WARNING_FRAMES + FIREBALL_HIT + FIREBALL_OFFSET;
     for (const SourceObject& o : s.objects) {
         if (!IsEnemyKeyword(o.keyword)) continue;
-        const EnemyReach enemy = ReachOf(s, o, opened, false);
+        // The chaser chooses nothing at random: it waits where it stands
+        // until the player comes within its sense radius, as the homer does.
+        EnemyReach enemy = ReachOf(s, o, opened, false);
+        if (o.keyword == "ENEMY03") enemy.cells = {{o.col, o.row}};
         const double speed = SpeedOf(o.keyword);
         for (const Landing& landing : landings) {
             double nearest = 1e9;
