@@ -1,7 +1,8 @@
 // The stage maker's design rules on small drawn stages: how the ring round
 // the field is drawn, walls that bound nothing, enemies that a one-way route
 // can strand out of the player's reach, shooters that would fire from off the
-// screen and arrivals too close to where an enemy roams.
+// screen, arrivals too close to where an enemy roams, and losing moves that
+// no wrong move names.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -140,6 +141,48 @@ TEST(StageRules, AWarpLandsOutOfAWanderersReach) {
     std::string inside = beside;
     inside.replace(inside.find("#...e.#h"), 8, "#h..e.#.");
     EXPECT_TRUE(Says(CheckStageRules(Read(inside)), "enemy e can touch a player landing at 2,4 by warp w at once"));
+}
+
+// Two rooms and a one-way warp east; the way home is a locked door whose key
+// the east room's chaser carries. With the patrol's weapon in hand, the warp
+// strands the player: no cage can be taken while armed, the chaser falls
+// only to a cage, and the door stays shut.
+std::string WrongWeaponWarp(const std::string& wayHome, const std::string& chaser, const std::string& wrongMoves) {
+    return "stage 1\nat 1 1\nmap\n"
+           "##################\n"
+           "#...p...#........#\n"
+           "#.@.a.w.#.h...c..#\n"
+           "#.......L......e.#\n"
+           "#.......#........#\n"
+           "###D#####........#\n"
+           "  #S#   ##########\n"
+           "end\nobjects\nS STAIRS\nD DOOR0\n@ PLAYER\na ITEM00\nc ITEM03\np ENEMY00 right\n" +
+           chaser + "w WORP0 to=h\nh SPOT\n" + wayHome +
+           "end\nplan\nstairs\nend\nwrong none\nexpect clear\nstairs\nend\n" + wrongMoves;
+}
+
+TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
+    const std::string trapped = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n", "");
+    const std::vector<std::string> faults = CheckStageRules(Read(trapped));
+    EXPECT_TRUE(Says(faults,
+                     "dead end that no wrong move lists (stranded): in the room at 10,2 holding ITEM00, after going "
+                     "one way to 10,2"))
+        << ::testing::PrintToString(faults);
+    EXPECT_TRUE(Says(faults, "the way there: taking a (ITEM00) at 5,3"));
+
+    // Listed: a wrong move that plays into it and names a cell of the room.
+    const std::string listed = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n",
+                                               "wrong armed-east\nexpect lost stranded c\ntake a\nwarp w\nend\n");
+    EXPECT_TRUE(CheckStageRules(Read(listed)).empty()) << ::testing::PrintToString(CheckStageRules(Read(listed)));
+    // Named for another room, it lists nothing.
+    const std::string elsewhere = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n",
+                                                  "wrong armed-east\nexpect lost stranded p\ntake a\nwarp w\nend\n");
+    EXPECT_TRUE(Says(CheckStageRules(Read(elsewhere)), "dead end that no wrong move lists"));
+
+    // Designed away: arrows west in place of the door give a way back.
+    std::string wayBack = WrongWeaponWarp("", "e ENEMY03 sense=100\n", "");
+    wayBack.replace(wayBack.find("#.......L"), 9, "#.......<");
+    EXPECT_TRUE(CheckStageRules(Read(wayBack)).empty()) << ::testing::PrintToString(CheckStageRules(Read(wayBack)));
 }
 
 }  // namespace

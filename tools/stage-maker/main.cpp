@@ -149,7 +149,10 @@ int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int s
     std::string head;
     if (move) {
         std::string expect = move->expect == "clear" ? "clear" : "lost " + move->expect;
-        if (move->expect == "unbeatable") expect += " " + stages[stage - 1].Find(move->enemy)->keyword;
+        const SourceObject* named = move->enemy ? stages[stage - 1].Find(move->enemy) : nullptr;
+        if (move->expect == "unbeatable") expect += " " + named->keyword;
+        // Stranded: in the room of this cell, column and row.
+        if (move->expect == "stranded") expect += " " + std::to_string(named->col) + "," + std::to_string(named->row);
         head = "# Stage " + std::to_string(stage) + ", the wrong move \"" + move->name +
                "\" played by the autopilot\n# (tools/stage-maker): run from the repository root with\n"
                "#   kelvara-run --dir . --stage " +
