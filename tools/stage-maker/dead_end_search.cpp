@@ -40,12 +40,14 @@ struct ReachKey {
     int cell;
     uint64_t opened;
     bool seal, shoes, hidden;
+    uint64_t sticky;  // items lying in a passage that the player's hands would take
     bool operator==(const ReachKey&) const = default;
 };
 struct ReachKeyHash {
     size_t operator()(const ReachKey& k) const {
-        return std::hash<uint64_t>()(k.opened * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.cell) << 3 | k.seal << 2 |
-                                                                           k.shoes << 1 | k.hidden));
+        return std::hash<uint64_t>()((k.opened * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.cell) << 3 | k.seal << 2 |
+                                                                            k.shoes << 1 | k.hidden)) +
+                                     k.sticky * 0xC2B2AE3D27D4EB4Full);
     }
 };
 struct StateHash {
@@ -110,7 +112,42 @@ public:
             if (IsWeaponKeyword(o.keyword) || o.keyword == "ITEM08") items_.push_back(i);
             hasShoes_ = hasShoes_ || o.keyword == "ITEM08";
         }
-        if (Fits()) FindTwins();
+        if (Fits()) {
+            FindTwins();
+            FindPassageItems();
+        }
+    }
+
+    // An item lying where the way goes: walled off, it would cut some cells
+    // off the player's reach. A player whose hands would take it cannot
+    // pass it without taking it.
+    void FindPassageItems() {
+        uint64_t allOpen = 0;
+        for (int i = 0; i < static_cast<int>(s_.objects.size()); ++i) {
+            const std::string& k = s_.objects[i].keyword;
+            if (k == "DOOR1" || k == "BARRICADE") allOpen |= uint64_t(1) << i;
+        }
+        for (int i : items_) {
+            const int cell = At(s_.objects[i].col, s_.objects[i].row);
+            const CellSet all = ReachOf({start_, allOpen, true, false, true, 0}).in;
+            CellSet around = ReachOf({start_, allOpen, true, false, true, uint64_t(1) << i}).in;
+            around.set(cell);
+            if (around != all) {
+                passageItems_ |= uint64_t(1) << i;
+                stickyAt_[cell] = i;
+            }
+        }
+        reach_.clear();
+    }
+    // The passage items that the hands of `st` would take.
+    uint64_t Sticky(const PlayState& st) const {
+        uint64_t sticky = 0;
+        for (int i : items_) {
+            if (!(passageItems_ & st.lying >> i & 1)) continue;
+            const bool shoes = s_.objects[i].keyword == "ITEM08";
+            if (shoes ? !st.shoes : st.weapon < 0 && !st.key) sticky |= uint64_t(1) << i;
+        }
+        return sticky;
     }
 
     // The least graph of the player's moves (nothing open, in stone shoes)
@@ -128,7 +165,7 @@ public:
         }
         auto roomOf = [&](int i) {
             const int cell = At(s_.objects[i].col, s_.objects[i].row);
-            return static_cast<int>(ReachOf({cell, 0, false, true, false}).room[cell]);
+            return static_cast<int>(ReachOf({cell, 0, false, true, false, 0}).room[cell]);
         };
         auto alike = [&](int a, int b) {
             const SourceObject &x = s_.objects[a], &y = s_.objects[b];
@@ -204,6 +241,7 @@ public:
     // (a step onto one is the walk that breaks them, played on its own).
     void PlayerMoves(int cell, const ReachKey& k, std::vector<int>& out) const {
         out.clear();
+        if (stickyAt_.count(cell) && (k.sticky >> stickyAt_.at(cell) & 1)) return;  // taken, and the hands are full
         if (const int to = WarpFrom(cell, k.hidden); to >= 0) return out.push_back(to);
         if (Arrow(cell)) {
             if (const int end = SlideEnd(cell); end >= 0) out.push_back(end);
@@ -281,7 +319,7 @@ public:
     }
 
     ReachKey KeyOf(const PlayState& st, int cell) const {
-        return {cell, st.opened, st.standing == 0, st.shoes, st.hiddenWarp};
+        return {cell, st.opened, st.standing == 0, st.shoes, st.hiddenWarp, Sticky(st)};
     }
 
     // The state's cell made the name of its room; a warp cell is where it leads.
@@ -441,6 +479,8 @@ private:
     // the same kind, in one room whatever is open (enemies: roaming the same
     // cells, with no key). Each object's first twin and the twin before it.
     std::vector<int> twin_, twinBefore_;
+    uint64_t passageItems_ = 0;
+    std::map<int, int> stickyAt_;
     std::vector<std::vector<int>> twins_;
 };
 
@@ -523,6 +563,19 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
     const ReachKey key = KeyOf(st, st.cell);
     goal = st.standing == 0 && stairs_ >= 0 && ReachOf(key).in.test(stairs_);
     if (goal) return;
+    // On an item in a passage that the hands take: it is taken, nothing else.
+    if (stickyAt_.count(st.cell) && (key.sticky >> stickyAt_.at(st.cell) & 1)) {
+        const int i = stickyAt_.at(st.cell);
+        PlayState to = st;
+        to.lying &= ~(uint64_t(1) << i);
+        if (s_.objects[i].keyword == "ITEM08") {
+            to.shoes = true;
+        } else {
+            to.weapon = KindDigit(s_.objects[i].keyword);
+        }
+        out.push_back({Settle(to), TAKE, i, -1, st.cell});
+        return;
+    }
     const RoomFacts& f = FactsOf(key);
     auto add = [&](PlayState to, MoveType type, int object, int other = -1, int cell = -1, int cell2 = -1) {
         out.push_back({Settle(to), type, object, other, cell, cell2});

@@ -280,7 +280,7 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
     }
     auto all = Reach(s, passable);
     CheckStranding(s, passable, fault);
-    for (const std::string& threat : CheckThreatRules(s)) faults.push_back(threat);
+    const std::vector<std::string> threats = CheckThreatRules(s);
     for (const SourceObject& o : s.objects) {
         bool take = o.keyword.rfind("ITEM", 0) == 0 || o.keyword == "DOOR1" || o.keyword == "BARRICADE";
         if (take && !closed.count({o.col, o.row})) fault(std::string("out of reach: ") + o.marker);
@@ -302,8 +302,10 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
                 if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
         }
     }
-    // Every way to lose the stage without a hit is one the wrong moves name.
+    // Every way to lose the stage without a hit is one the wrong moves name:
+    // searched on a stage whose map and objects keep the rules above.
     if (faults.empty())
         for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);
+    faults.insert(faults.end(), threats.begin(), threats.end());
     return faults;
 }
