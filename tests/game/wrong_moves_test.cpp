@@ -83,9 +83,9 @@ TEST_P(WrongMoveTest, ClearsOrEndsInTheLossItNames) {
     const std::string text = ReadWholeFile(wrongMoves / name);
     std::smatch frames, expect;
     ASSERT_TRUE(std::regex_search(text, frames, std::regex("--frames (\\d+)"))) << name;
-    ASSERT_TRUE(
-        std::regex_search(text, expect,
-                          std::regex("# expect: (clear|lost unbeatable (ENEMY0[0-6])|lost no-shoes|lost stranded (\\d+),(\\d+))\\n")))
+    ASSERT_TRUE(std::regex_search(
+        text, expect,
+        std::regex("# expect: (clear|lost unbeatable (ENEMY0[0-6])|lost no-shoes|lost stranded (\\d+),(\\d+))\\n")))
         << name;
     const std::string last = frames[1];
     const fs::path scratch = fs::temp_directory_path() / ("kelvara-wrong-" + name + "-" + std::to_string(getpid()));
@@ -128,12 +128,14 @@ TEST_P(WrongMoveTest, ClearsOrEndsInTheLossItNames) {
         const int col = static_cast<int>((playerX + 20) / 40), row = static_cast<int>((playerY + 20) / 40);
         EXPECT_TRUE(objects.count({PLAYER, STATE_ACTIVE})) << run.out;
         EXPECT_TRUE(SameRoom(Stage(name), std::stoi(expect[3]), std::stoi(expect[4]), col, row))
-            << "the player stands at " << col << "," << row << "\n" << run.out;
+            << "the player stands at " << col << "," << row << "\n"
+            << run.out;
     } else {
         // More of the enemy's kind stand than weapons of it are left, held ones included.
         const int enemy = KindOf(expect[2]);
         EXPECT_GT(static_cast<long>(objects.count({enemy, STATE_ACTIVE})), count(enemy - ENEMY00 + ITEM00))
-            << "a weapon is left for every " << expect[2] << "\n" << run.out;
+            << "a weapon is left for every " << expect[2] << "\n"
+            << run.out;
     }
     EXPECT_FALSE(LossColumn(Stage(name)).empty())
         << "the README's table does not tell the loss of stage " << Stage(name);

@@ -1,5 +1,4 @@
 #include "autopilot.h"
-#include "dead_end_search.h"
 
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <queue>
 #include <string>
 
+#include "dead_end_search.h"
 #include "game/program.h"
 #include "game/scene_table.h"
 #include "platform/kit.h"

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // The dead-end search over a stage's abstract states (see the header).
 #include "dead_end_search.h"
 
@@ -45,15 +43,15 @@ struct ReachKey {
 };
 struct ReachKeyHash {
     size_t operator()(const ReachKey& k) const {
-        return std::hash<uint64_t>()((k.opened * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.cell) << 3 | k.seal << 2 |
-                                                                            k.shoes << 1 | k.hidden)) +
-                                     k.sticky * 0xC2B2AE3D27D4EB4Full);
+        return std::hash<uint64_t>()(
+            (k.opened * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.cell) << 3 | k.seal << 2 | k.shoes << 1 | k.hidden)) +
+            k.sticky * 0xC2B2AE3D27D4EB4Full);
     }
 };
 struct StateHash {
     size_t operator()(const PlayState& s) const {
-        uint64_t h = uint64_t(s.cell) | uint64_t(s.weapon + 1) << 12 | uint64_t(s.key) << 16 |
-                     uint64_t(s.shoes) << 17 | uint64_t(s.hiddenWarp) << 18;
+        uint64_t h = uint64_t(s.cell) | uint64_t(s.weapon + 1) << 12 | uint64_t(s.key) << 16 | uint64_t(s.shoes) << 17 |
+                     uint64_t(s.hiddenWarp) << 18;
         h ^= s.standing * 0x9E3779B97F4A7C15ull;
         h ^= (s.lying + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         h ^= (s.opened + 0x85EBCA77C2B2AE63ull) * 0x165667B19E3779F9ull;
@@ -87,10 +85,10 @@ struct Move {
 // What the player can do in one room, the same for every state that stands
 // there with the same blockers open: worked out once.
 struct RoomFacts {
-    std::vector<int> cells;       // the room's cells
-    std::vector<int> downstream;  // rooms reached one way from it
-    uint64_t itemsHere = 0;       // weapons and shoes lying in the room
-    uint64_t enemiesMet = 0;      // enemies whose rooms touch it
+    std::vector<int> cells;                      // the room's cells
+    std::vector<int> downstream;                 // rooms reached one way from it
+    uint64_t itemsHere = 0;                      // weapons and shoes lying in the room
+    uint64_t enemiesMet = 0;                     // enemies whose rooms touch it
     std::vector<std::pair<int, int>> doorSides;  // a locked door and a cell of the room beside it
     std::vector<std::pair<int, int>> shoeWalks;  // an arrow stepped onto in shoes, and a cell stepped off onto
 };
@@ -669,16 +667,16 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
 
 std::string Search::Describe(const Move& m) const {
     switch (m.type) {
-        case ONE_WAY: return "going one way to " + CellText(m.cell);
-        case TAKE: return "taking " + Name(s_, m.object) + " at " + CellText(m.cell);
-        case SHOE_WALK:
-            return "walking the arrows at " + CellText(m.cell) + " in stone shoes to " + CellText(m.cell2) +
-                   ", where they break";
-        case OPEN: return "opening " + Name(s_, m.object);
-        case BEAT: return "beating " + Name(s_, m.object);
-        case BREAK: return "a fireball of " + Name(s_, m.object) + " breaking " + Name(s_, m.other);
-        case SEND_BACK: return "sending the fireball of " + Name(s_, m.object) + " back from " + CellText(m.cell);
-        case SPEND: return "spending the mirror on a fireball of " + Name(s_, m.object) + " that it does not send back";
+    case ONE_WAY: return "going one way to " + CellText(m.cell);
+    case TAKE: return "taking " + Name(s_, m.object) + " at " + CellText(m.cell);
+    case SHOE_WALK:
+        return "walking the arrows at " + CellText(m.cell) + " in stone shoes to " + CellText(m.cell2) +
+               ", where they break";
+    case OPEN: return "opening " + Name(s_, m.object);
+    case BEAT: return "beating " + Name(s_, m.object);
+    case BREAK: return "a fireball of " + Name(s_, m.object) + " breaking " + Name(s_, m.other);
+    case SEND_BACK: return "sending the fireball of " + Name(s_, m.object) + " back from " + CellText(m.cell);
+    case SPEND: return "spending the mirror on a fireball of " + Name(s_, m.object) + " that it does not send back";
     }
     return "";
 }
@@ -712,8 +710,7 @@ DeadEndReport Run(Search& search, const PlayState& from, size_t limit) {
     auto lose = [&](const PlayState& st, const std::string& move) {
         DeadEnd d{st, ExplainDeadEnd(search.Stage(), st), Held(st), move, {}};
         if (!told.insert({d.why.loss, d.why.enemyKind, d.state.cell, d.held, d.move}).second) return;
-        for (size_t i = 1; i < stack.size(); ++i)
-            d.path.push_back(search.Describe(stack[i - 1].moves[stack[i].came]));
+        for (size_t i = 1; i < stack.size(); ++i) d.path.push_back(search.Describe(stack[i - 1].moves[stack[i].came]));
         report.deadEnds.push_back(d);
     };
     auto enter = [&](const PlayState& st, int came) {
@@ -730,7 +727,6 @@ DeadEndReport Run(Search& search, const PlayState& from, size_t limit) {
             break;
         }
         Frame& f = stack.back();
-        if (getenv("DEBUG_SEARCH") && settled.size() % 100000 == 0) fprintf(stderr, "%zu settled\n", settled.size());
         if (f.next < f.moves.size()) {
             const PlayState& to = f.moves[f.next].to;
             auto done = settled.find(to);
@@ -844,6 +840,7 @@ std::vector<std::string> CheckDeadEnds(const StageSource& stage) {
         faults.push_back("    the way there: " + (way.empty() ? std::string("from the start") : way));
     }
     if (unlisted > 12)
-        faults.push_back(stage.path + ": and " + std::to_string(unlisted - 12) + " more dead ends that no wrong move lists");
+        faults.push_back(stage.path + ": and " + std::to_string(unlisted - 12) +
+                         " more dead ends that no wrong move lists");
     return faults;
 }

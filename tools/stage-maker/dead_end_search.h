@@ -18,29 +18,29 @@
 // A moment of a stage, abstracted. Bits are the places of the stage's
 // objects in `StageSource::objects`, so a stage holds at most 64 objects.
 struct PlayState {
-    int cell = 0;              // the player's cell, row * 64 + column
-    int weapon = -1;           // the enemy kind (0 to 6) the held weapon beats, -1 for none
-    bool key = false;          // a key in hand
-    bool shoes = false;        // stone shoes on
-    bool hiddenWarp = false;   // stage 12's shortcut open
-    uint64_t standing = 0;     // enemies still active
-    uint64_t lying = 0;        // weapons and shoes still on the floor
-    uint64_t opened = 0;       // locked doors opened and barricades broken
+    int cell = 0;             // the player's cell, row * 64 + column
+    int weapon = -1;          // the enemy kind (0 to 6) the held weapon beats, -1 for none
+    bool key = false;         // a key in hand
+    bool shoes = false;       // stone shoes on
+    bool hiddenWarp = false;  // stage 12's shortcut open
+    uint64_t standing = 0;    // enemies still active
+    uint64_t lying = 0;       // weapons and shoes still on the floor
+    uint64_t opened = 0;      // locked doors opened and barricades broken
 
     bool operator==(const PlayState&) const = default;
 };
 
 // Why a dead end cannot be won, in the terms a `wrong` section's expect uses.
 struct DeadEndWhy {
-    std::string loss;   // "unbeatable", "no-shoes" or "stranded"
-    int enemyKind = -1; // unbeatable: the kind with more enemies standing than weapons left
+    std::string loss;    // "unbeatable", "no-shoes" or "stranded"
+    int enemyKind = -1;  // unbeatable: the kind with more enemies standing than weapons left
 };
 
 struct DeadEnd {
     PlayState state;
     DeadEndWhy why;
-    std::string held;  // what the player holds, in words
-    std::string move;  // the move that led there from a state that could still win
+    std::string held;               // what the player holds, in words
+    std::string move;               // the move that led there from a state that could still win
     std::vector<std::string> path;  // the moves from the start to that state
 };
 
