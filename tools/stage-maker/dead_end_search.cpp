@@ -10,6 +10,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "stage_moves.h"
+
 namespace {
 
 constexpr int CELLS = FIELD * FIELD;
@@ -18,13 +20,8 @@ using CellSet = std::bitset<CELLS>;
 int Col(int cell) { return cell % FIELD; }
 int Row(int cell) { return cell / FIELD; }
 int At(int c, int r) { return r * FIELD + c; }
-std::string CellText(int cell) { return std::to_string(Col(cell)) + "," + std::to_string(Row(cell)); }
+std::string CellText(int cell) { return Cell(Col(cell), Row(cell)); }
 
-bool IsArrow(int tile) { return tile >= 3 && tile <= 6; }
-void ArrowStep(int tile, int& dc, int& dr) {
-    dc = tile == 3 ? 1 : tile == 4 ? -1 : 0;
-    dr = tile == 5 ? -1 : tile == 6 ? 1 : 0;
-}
 const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 // Stage 12's shortcut: a warp at column 16, row 19 up to row 15, opened by
@@ -221,16 +218,8 @@ public:
 
     // Where a slide from arrow cell `cell` comes to rest, or -1.
     int SlideEnd(int cell) const {
-        std::set<int> seen;
-        while (Arrow(cell)) {
-            if (!seen.insert(cell).second) return -1;
-            int dc, dr;
-            ArrowStep(Tile(cell), dc, dr);
-            const int next = At(Col(cell) + dc, Row(cell) + dr);
-            if (s_.obstacle[Row(next)][Col(next)] != 0) return -1;
-            cell = next;
-        }
-        return cell;
+        int c, r;
+        return ::SlideEnd(s_, Col(cell), Row(cell), c, r) ? At(c, r) : -1;
     }
 
     // The player's moves out of one cell: a warp carries it on, an arrow
