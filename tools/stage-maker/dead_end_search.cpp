@@ -122,16 +122,19 @@ public:
             const std::string& k = s_.objects[i].keyword;
             if (k == "DOOR1" || k == "BARRICADE") allOpen |= uint64_t(1) << i;
         }
+        const CellSet all = ReachOf({start_, allOpen, true, false, true, 0}).in;
+        std::map<int, int> passages;
         for (int i : items_) {
             const int cell = At(s_.objects[i].col, s_.objects[i].row);
-            const CellSet all = ReachOf({start_, allOpen, true, false, true, 0}).in;
+            stickyAt_ = {{cell, i}};
             CellSet around = ReachOf({start_, allOpen, true, false, true, uint64_t(1) << i}).in;
             around.set(cell);
             if (around != all) {
                 passageItems_ |= uint64_t(1) << i;
-                stickyAt_[cell] = i;
+                passages[cell] = i;
             }
         }
+        stickyAt_ = passages;
         reach_.clear();
     }
     // The passage items that the hands of `st` would take.
