@@ -105,7 +105,6 @@ public:
             if (o.keyword == "PLAYER") start_ = cell;
             if (IsEnemyKeyword(o.keyword)) enemies_.push_back(i);
             if (IsWeaponKeyword(o.keyword) || o.keyword == "ITEM08") items_.push_back(i);
-            hasShoes_ = hasShoes_ || o.keyword == "ITEM08";
         }
         if (Fits()) {
             FindTwins();
@@ -201,11 +200,6 @@ public:
 
     bool Fits() const { return s_.objects.size() <= 64; }
     const StageSource& Stage() const { return s_; }
-    int StartCell() const { return start_; }
-    int Stairs() const { return stairs_; }
-    bool HasShoes() const { return hasShoes_; }
-    const std::vector<int>& Enemies() const { return enemies_; }
-    const std::vector<int>& Items() const { return items_; }
 
     bool Passable(int cell, uint64_t opened, bool seal) const {
         if (s_.obstacle[Row(cell)][Col(cell)] == 0) return true;
@@ -457,7 +451,6 @@ private:
     std::map<int, int> warpTo_, blocker_;
     std::vector<int> barricades_, doors_, enemies_, items_;
     int door0_ = -1, stairs_ = -1, start_ = -1;
-    bool hasShoes_ = false;
     std::unordered_map<ReachKey, std::unique_ptr<Reach>, ReachKeyHash> reach_;
     std::map<std::pair<int, uint64_t>, std::unique_ptr<CellSet>> areas_;
     struct FireKeyHash {
