@@ -185,4 +185,33 @@ TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
     EXPECT_TRUE(CheckStageRules(Read(wayBack)).empty()) << ::testing::PrintToString(CheckStageRules(Read(wayBack)));
 }
 
+TEST(StageRules, AShooterBeatenBeforeItsBarricadeBrokeLeavesTheStairsShut) {
+    // The stairs lie below the shooter's barricade. Its fireballs fly through
+    // walls: from column 4 the player sends one back and beats it with the
+    // barricade still standing; a fireball fired at 8,4 breaks the barricade
+    // on its way. And any fireball met off the shooter's line spends the mirror.
+    const std::string text =
+        "stage 1\nat 1 1\nmap\n"
+        "#########\n"
+        "#.@.m.p.#\n"
+        "#.......#\n"
+        "#a......#\n"
+        "######B##\n"
+        "#.......#\n"
+        "#..s....#\n"
+        "#.......#\n"
+        "###D#####\n"
+        "  #S#\n"
+        "end\nobjects\nS STAIRS\nD DOOR0\nB BARRICADE\n@ PLAYER\nm ITEM06\na ITEM00\np ENEMY00\n"
+        "s ENEMY06 sense=0 fire=200\nend\nplan\nstairs\nend\nwrong none\nexpect clear\nstairs\nend\n";
+    const std::vector<std::string> faults = CheckStageRules(Read(text));
+    EXPECT_TRUE(Says(faults,
+                     "(stranded): in the room at 2,2 holding nothing, after sending the fireball of s (ENEMY06) "
+                     "back from 4,"))
+        << ::testing::PrintToString(faults);
+    EXPECT_TRUE(
+        Says(faults, "(ENEMY06 left unbeatable): in the room at 2,2 holding nothing, after spending the mirror"))
+        << ::testing::PrintToString(faults);
+}
+
 }  // namespace
