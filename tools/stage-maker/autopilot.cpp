@@ -342,19 +342,6 @@ int LineUp(bool horizontal, double pos, int cell) {
     return KeyToward(horizontal, pos, p.alignTo);
 }
 
-// The rest of a line-up in progress, or 0 when there is none or it is done.
-int FinishLineUp(double x, double y) {
-    Pilot& p = *pilot;
-    if (p.alignAxis == 0) return 0;
-    const bool horizontal = p.alignAxis == 1;
-    const double pos = horizontal ? x : y;
-    if (pos == p.alignTo || std::abs(pos - p.alignTo) >= 40) {
-        p.alignAxis = 0;
-        return 0;
-    }
-    return KeyToward(horizontal, pos, p.alignTo);
-}
-
 // The key toward the corner of cell a along the axis that is off.
 int TowardCorner(double x, double y, Cell a) {
     if (x != 40.0 * a.c) return LineUp(true, x, a.c);
