@@ -1,12 +1,18 @@
 #include "autopilot.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <queue>
+#include <sstream>
 #include <string>
 
 #include "dead_end_search.h"
@@ -105,6 +111,11 @@ struct Pilot {
     int retries = 0;
     int endingSeenAt = -1;
     bool zSentOnClear = false;
+
+    // A wrong move's stage as the dead-end search sees it, moment by moment.
+    std::vector<PlayedStep> steps;
+    bool heldMirror = false;
+    int spentOn = -1, lastArrow = -1;
 
     void Fail(const std::string& why) {
         if (failure.empty()) {
@@ -492,6 +503,7 @@ PlayState LiveState() {
     st.shoes = pl->heldShoes != nullptr;
     for (GameObject* o = objectListHead; o; o = o->next)
         st.hiddenWarp = st.hiddenWarp || (o->kind == WORP1 && o->x == 640 && o->y == 760 && currentStage == 12);
+    int follower = 0;
     for (size_t i = 0; i < p.bound.size() && i < 64; ++i) {
         const Bound& b = p.bound[i];
         const std::string& k = b.source->keyword;
@@ -499,8 +511,43 @@ PlayState LiveState() {
         if (IsEnemyKeyword(k) && Exists(b)) st.standing |= bit;
         if ((IsWeaponKeyword(k) || k == "ITEM08") && Exists(b)) st.lying |= bit;
         if ((k == "DOOR1" || k == "BARRICADE") && !Exists(b)) st.opened |= bit;
+        if ((k == "ENEMY03" || k == "ENEMY05") && follower < MAX_FOLLOWERS) {
+            // Moved off its cell, a chaser or homer is where it now is.
+            const Cell at = CentreCell(b.record->x, b.record->y);
+            const bool moved = at != Cell{b.source->col, b.source->row} && Inside(at);
+            st.place[follower++] = static_cast<int16_t>(moved ? at.r * FIELD + at.c : -1);
+        }
     }
     return st;
+}
+
+// One moment of a wrong move's stage, kept when anything the search sees
+// has changed: the state, the last arrow walked in stone shoes, and the
+// shooter whose fireball spent the mirror.
+void RecordStep() {
+    Pilot& p = *pilot;
+    if (!p.wrongMove || currentStage != p.startStage || !playerObject || playerObject != p.boundPlayer ||
+        playerObject->state != STATE_ACTIVE)
+        return;
+    const GameObject* pl = playerObject;
+    const Cell at = CentreCell(pl->x, pl->y);
+    if (pl->heldShoes && Inside(at) && IsArrow(tileMap[at.r][at.c])) p.lastArrow = at.r * FIELD + at.c;
+    const bool mirror = HoldsKind(ITEM06);
+    if (p.heldMirror && !mirror) {
+        const GameObject* nearest = nullptr;
+        for (GameObject* o = objectListHead; o; o = o->next)
+            if (o->kind == FIREBALL &&
+                (!nearest || std::hypot(o->x - pl->x, o->y - pl->y) < std::hypot(nearest->x - pl->x, nearest->y - pl->y)))
+                nearest = o;
+        for (size_t i = 0; nearest && i < p.bound.size(); ++i)
+            if (p.bound[i].record == nearest->owner) p.spentOn = static_cast<int>(i);
+    }
+    p.heldMirror = mirror;
+    const PlayedStep step{LiveState(), p.spentOn, p.lastArrow};
+    if (!p.steps.empty() && p.steps.back().state == step.state && p.steps.back().spentOn == step.spentOn &&
+        p.steps.back().lastArrow == step.lastArrow)
+        return;
+    p.steps.push_back(step);
 }
 
 // The end of a wrong move that should lose the stage: the player still
@@ -510,6 +557,7 @@ void JudgeWrongMove() {
     Pilot& p = *pilot;
     const WrongMove& move = *p.wrongMove;
     if (move.expect == "clear") return p.Fail("the wrong move's plan ended before the stairs");
+    RecordStep();
     const PlayState st = LiveState();
     const DeadEndReport report = SearchDeadEndsFrom(*p.stage, st);
     if (report.clearable || report.incomplete) return p.Fail("the stage can still be won from where the move ends");
@@ -686,8 +734,10 @@ bool OnFramePresented(int presentedFrames, void*) {
     Pilot& p = *pilot;
     p.presented = presentedFrames;
     if (p.startStage > 0 && currentStage == p.startStage && playerObject &&
-        (currentScene == SCENE_STAGE_INTRO || currentScene == SCENE_PLAY || currentScene == SCENE_SEAL_BROKEN))
+        (currentScene == SCENE_STAGE_INTRO || currentScene == SCENE_PLAY || currentScene == SCENE_SEAL_BROKEN)) {
         Watch();
+        RecordStep();
+    }
     int keys = Decide();
     if ((keys & DIRECTION_KEYS) != p.heldDirections) {
         if (p.presented - p.heldSince < KEY_HOLD) {
@@ -776,6 +826,101 @@ ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource
         result.script += std::to_string(f) + " " + KeyNames(previous) + "\n";
     }
     result.figures = p.figures;
+    result.steps = std::move(p.steps);
     pilot = nullptr;
     return result;
+}
+
+namespace {
+
+// A played wrong move through a file: its failure, then its steps.
+void WriteSteps(const std::string& path, const ProofResult& r) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string failure = r.cleared ? "" : r.failure.empty() ? "it did not end as it expects" : r.failure;
+    const size_t length = failure.size(), count = r.steps.size();
+    out.write(reinterpret_cast<const char*>(&length), sizeof length);
+    out.write(failure.data(), static_cast<std::streamsize>(length));
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    out.write(reinterpret_cast<const char*>(r.steps.data()), static_cast<std::streamsize>(count * sizeof(PlayedStep)));
+}
+
+bool ReadSteps(const std::string& path, SectionPlay& play) {
+    std::ifstream in(path, std::ios::binary);
+    size_t length = 0, count = 0;
+    if (!in.read(reinterpret_cast<char*>(&length), sizeof length) || length > 4096) return false;
+    play.failure.assign(length, ' ');
+    if (!in.read(play.failure.data(), static_cast<std::streamsize>(length))) return false;
+    if (!in.read(reinterpret_cast<char*>(&count), sizeof count) || count > 10000000) return false;
+    play.steps.resize(count);
+    return static_cast<bool>(
+        in.read(reinterpret_cast<char*>(play.steps.data()), static_cast<std::streamsize>(count * sizeof(PlayedStep))));
+}
+
+}  // namespace
+
+std::vector<SectionPlay> PlayLosingWrongMoves(const StageSource& stage) {
+    namespace fs = std::filesystem;
+    std::vector<SectionPlay> plays;
+    static int runs = 0;
+    const fs::path scratch =
+        fs::temp_directory_path() / ("stage-maker-play-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+    std::error_code fault;
+    fs::remove_all(scratch, fault);
+    std::string error;
+    if (!fs::create_directories(scratch, fault) || !WriteStageFiles(stage, (scratch / "data").string(), error)) {
+        for (const WrongMove& move : stage.wrongMoves)
+            if (move.expect != "clear")
+                plays.push_back({move.name, "cannot write its stage to " + scratch.string() + ": " + error, {}});
+        fs::remove_all(scratch, fault);
+        return plays;
+    }
+    // Side by side, a process each, as many as the machine has cores.
+    const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    std::vector<std::pair<pid_t, size_t>> running;
+    auto finish = [&](pid_t child, int status) {
+        for (auto it = running.begin(); it != running.end(); ++it) {
+            if (it->first != child) continue;
+            SectionPlay& play = plays[it->second];
+            const std::string file = (scratch / (std::to_string(it->second) + ".steps")).string();
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                play.failure = WIFSIGNALED(status) ? std::string("its play was killed by ") + strsignal(WTERMSIG(status))
+                                                   : "its play failed";
+            else if (!ReadSteps(file, play))
+                play.failure = "its play left no record";
+            running.erase(it);
+            return;
+        }
+    };
+    for (const WrongMove& move : stage.wrongMoves) {
+        if (move.expect == "clear") continue;
+        plays.push_back({move.name, "", {}});
+        const size_t index = plays.size() - 1;
+        while (static_cast<long>(running.size()) >= cores) {
+            int status = 0;
+            const pid_t child = wait(&status);
+            if (child < 0) break;
+            finish(child, status);
+        }
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            const ProofResult r = PlayThrough(scratch.string(), {stage}, stage.number, false, &move);
+            WriteSteps((scratch / (std::to_string(index) + ".steps")).string(), r);
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        if (child < 0) {
+            plays[index].failure = std::string("cannot start its play: ") + std::strerror(errno);
+            continue;
+        }
+        running.push_back({child, index});
+    }
+    while (!running.empty()) {
+        int status = 0;
+        const pid_t child = waitpid(running.front().first, &status, 0);
+        if (child < 0) break;
+        finish(child, status);
+    }
+    fs::remove_all(scratch, fault);
+    return plays;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dead_end_search.h"
 #include "stage_source.h"
 
 // What a stage's proof went through, from the stage load to the stairs.
@@ -26,6 +27,7 @@ struct ProofResult {
     std::string script;    // "<frame> <keys>" lines
     std::string failure;   // what went wrong, when not cleared
     StageFigures figures;  // a one-stage run's
+    std::vector<PlayedStep> steps;  // a wrong move's: every moment of its stage, as the dead-end search sees it
 };
 
 // One stage from the title menu, as `kelvara-run --stage N` starts it; or,
@@ -34,3 +36,8 @@ struct ProofResult {
 // and the run succeeds when it ends as the move expects.
 ProofResult PlayThrough(const std::string& runDir, const std::vector<StageSource>& stages, int startStage, bool verbose,
                         const WrongMove* wrong = nullptr);
+
+// Every wrong move of the stage that should lose it, played in the game:
+// each in a process of its own, in a scratch folder holding the stage's data
+// files (the game plays on without its pictures and sounds).
+std::vector<SectionPlay> PlayLosingWrongMoves(const StageSource& stage);

@@ -4,16 +4,27 @@
 // It plays the stage over abstract states, not frames: the room the player
 // stands in (the cells that it can walk to and come back from), what it
 // holds, which enemies still stand and which single-use things are left.
-// Enemies roam their own rooms and are met wherever those touch the
-// player's; the chaser and the homer come to the player. Hits are not played:
-// a hit shows itself, and a retry starts afresh.
+// Hits are not played: a hit shows itself, and a retry starts afresh.
+//
+// Where the game is random it takes what is worse for the player: a wanderer
+// or a bouncer is met only where the player can walk into the cells it
+// roams, never because it happens to come. Where the game follows the
+// player it follows as the game does: a chaser or a homer moves only while
+// the player is within its sense radius, so it waits where it stands until
+// the player comes that near, comes along a one-way road only where it can
+// follow (the homer through walls within its sense radius, the chaser on its
+// own feet and over the arrows), and otherwise stays where it was left.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "stage_source.h"
+
+// The chasers and homers of a stage whose whereabouts the search follows.
+constexpr int MAX_FOLLOWERS = 8;
 
 // A moment of a stage, abstracted. Bits are the places of the stage's
 // objects in `StageSource::objects`, so a stage holds at most 64 objects.
@@ -26,11 +37,29 @@ struct PlayState {
     uint64_t standing = 0;    // enemies still active
     uint64_t lying = 0;       // weapons and shoes still on the floor
     uint64_t opened = 0;      // locked doors opened and barricades broken
+    // Each chaser and homer, in the order of the objects: -1 while it waits
+    // where it stood at the start, else a cell of the room it was left in.
+    std::array<int16_t, MAX_FOLLOWERS> place{-1, -1, -1, -1, -1, -1, -1, -1};
 
     bool operator==(const PlayState&) const = default;
 };
 
-// Why a dead end cannot be won, in the terms a `wrong` section's expect uses.
+// The chasers and homers of a stage, in the order `PlayState::place` keeps them.
+std::vector<int> Followers(const StageSource& stage);
+
+// What a move is and where it is made: the object it takes, opens, beats or
+// spends the mirror on, the patch of arrows walked in stone shoes (its lowest
+// cell), or the room a one-way road leads into (a cell of it).
+enum class MoveKind { ONE_WAY, TAKE, SHOE_WALK, OPEN, BEAT, BREAK, SEND_BACK, SPEND };
+struct MovePlace {
+    MoveKind kind = MoveKind::ONE_WAY;
+    int place = -1;
+};
+
+// Why a dead end cannot be won, in the terms a `wrong` section's expect uses,
+// named by what shuts the way: more enemies of a kind than weapons left for
+// them; else the stone shoes, when giving them back would open it again;
+// else the player is stranded.
 struct DeadEndWhy {
     std::string loss;    // "unbeatable", "no-shoes" or "stranded"
     int enemyKind = -1;  // unbeatable: the kind with more enemies standing than weapons left
@@ -38,7 +67,7 @@ struct DeadEndWhy {
 
 struct DeadEnd {
     PlayState state;
-    DeadEndWhy why;
+    MovePlace at;                   // the losing move
     std::string held;               // what the player holds, in words
     std::string move;               // the move that led there from a state that could still win
     std::vector<std::string> path;  // the moves from the start to that state
@@ -51,6 +80,20 @@ struct DeadEndReport {
     bool incomplete = false;        // the search gave up, with too many states
 };
 
+// One moment of a wrong move played in the game, as the search sees it.
+struct PlayedStep {
+    PlayState state;
+    int spentOn = -1;    // the shooter whose fireball has just spent the mirror, when one has
+    int lastArrow = -1;  // the last arrow cell stood on in stone shoes
+};
+
+// A losing wrong move as it played in the game.
+struct SectionPlay {
+    std::string name;               // the wrong move's
+    std::string failure;            // empty when the play ended as the move expects
+    std::vector<PlayedStep> steps;  // every moment of it, in order
+};
+
 // The start of the stage: everything standing, lying and shut.
 PlayState StartState(const StageSource& stage);
 // Every losing move reachable from `from` (the start by default).
@@ -60,8 +103,12 @@ DeadEndReport SearchDeadEndsFrom(const StageSource& stage, const PlayState& from
 DeadEndWhy ExplainDeadEnd(const StageSource& stage, const PlayState& state);
 // Whether the player of `state` can walk to `cell` (row * 64 + column).
 bool CanWalkTo(const StageSource& stage, const PlayState& state, int cell);
-// The design rule: every losing move is one that a `wrong` section plays
-// into and names; a fault says where, with what in hand and after which move.
-std::vector<std::string> CheckDeadEnds(const StageSource& stage);
+// The first move of a played wrong move after which the stage could no
+// longer be won; false when every step could still win.
+bool LosingMoveOfPlay(const StageSource& stage, const std::vector<PlayedStep>& steps, MovePlace& at);
+// The design rule: every losing move is one that a `wrong` section, played
+// in the game, makes itself, of the same kind at the same place; a fault
+// says where, with what in hand and after which move.
+std::vector<std::string> CheckDeadEnds(const StageSource& stage, const std::vector<SectionPlay>& plays);
 // Whether the wrong move's expect names this dead end.
 bool ExpectNames(const StageSource& stage, const WrongMove& move, const PlayState& state, const DeadEndWhy& why);

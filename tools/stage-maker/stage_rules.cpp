@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "autopilot.h"
 #include "dead_end_search.h"
 #include "stage_moves.h"
 #include "stage_source.h"
@@ -302,10 +303,11 @@ std::vector<std::string> CheckStageRules(const StageSource& s) {
                 if (o.col == 16 && o.row == r) fault("stage 12 keeps 16," + std::to_string(r) + " free of objects");
         }
     }
-    // Every way to lose the stage without a hit is one the wrong moves name:
-    // searched on a stage whose map and objects keep the rules above.
+    // Every way to lose the stage without a hit is one that a wrong move,
+    // played in the game, makes: searched on a stage whose map and objects
+    // keep the rules above.
     if (faults.empty())
-        for (const std::string& f : CheckDeadEnds(s)) faults.push_back(f);
+        for (const std::string& f : CheckDeadEnds(s, PlayLosingWrongMoves(s))) faults.push_back(f);
     faults.insert(faults.end(), threats.begin(), threats.end());
     return faults;
 }
