@@ -55,7 +55,7 @@ bool ReadText(const std::string& text, StageSource& stage, std::string& error) {
 }
 
 TEST(StageSourceReading, ABlankLineSaysNothingInAnySectionButTheMap) {
-    const std::string blank = "  \t \n";
+    const std::string blank = "  \t \f\n";
     std::string text = goodStage;
     for (const char* after : {"at 1 1\n", "objects\n", "@ PLAYER\n", "plan\n", "wrong none\n", "wait 10\n"})
         text.insert(text.find(after) + std::string(after).size(), blank);

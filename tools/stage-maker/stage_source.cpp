@@ -67,7 +67,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // A line of nothing but blanks says nothing, in any section but the map,
 // where it is a row of the void.
-bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+bool Blank(const std::string& line) { return Words(line).empty(); }
 
 bool ParseObject(const std::string& line, SourceObject& o, std::string& why) {
     std::istringstream words(line);
