@@ -31,7 +31,6 @@ namespace {
 
 constexpr uint64_t RUNNER_SEED = 20240601;  // kelvara-run's default seed
 constexpr int CLEAR_HOLD = 90;              // frames the clear screen or the ending stands at the end
-constexpr int STEP_LIMIT = 3000;            // frames one plan step may take
 constexpr int CLEAR_PRESS_DELAY = 40;       // whole game: frames of the clear screen before Z
 constexpr int KEY_HOLD = 4;                 // frames a person holds the direction keys at the least
 constexpr int WRONG_HOLD = 60;              // frames a wrong move's run stands after its last step

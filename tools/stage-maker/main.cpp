@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,14 +82,21 @@ int MakeData(const fs::path& root, const std::vector<StageSource>& stages, const
         if (wanted(s.number)) report(CheckStageRules(s));
     if (which.empty()) report(CheckGameRules(stages));
     if (faults) return 1;
+    // Every file of the run is written before any is renamed in: a fault in
+    // the last leaves the first stage's files as they were too.
+    FileBatch batch;
+    std::string error;
+    for (const StageSource& s : stages) {
+        if (wanted(s.number) && !WriteStageFiles(s, (root / "data").string(), batch, error)) break;
+    }
+    if (!error.empty() || !CommitBatch(batch, error)) {
+        DiscardBatch(batch);
+        std::fprintf(stderr, "data: %s; no file written\n", error.c_str());
+        return 1;
+    }
     int written = 0;
     for (const StageSource& s : stages) {
         if (!wanted(s.number)) continue;
-        std::string error;
-        if (!WriteStageFiles(s, (root / "data").string(), error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
         std::printf("stage %02d: %d enemies, %d open cells, %zu wrong moves\n", s.number,
                     static_cast<int>(std::count_if(s.objects.begin(), s.objects.end(),
                                                    [](const SourceObject& o) { return IsEnemyKeyword(o.keyword); })),
@@ -139,13 +149,40 @@ std::vector<std::string> CheckFigures(int stage, const StageFigures& f) {
     return faults;
 }
 
+// How a proof's process ends: passed, with its script beside its place in
+// tests/stages/; failed, with its script (if any) beside its place in
+// /tmp/stage-maker-failed/; or with its script not written.
+enum ProofEnd { PROOF_PASSED = 0, PROOF_FAILED = 1, PROOF_UNWRITTEN = 3 };
+
+const WrongMove* WrongMoveOf(const std::vector<StageSource>& stages, int stage, int wrong) {
+    return wrong >= 0 ? &stages[stage - 1].wrongMoves[wrong] : nullptr;
+}
+
+std::string ProofName(const std::vector<StageSource>& stages, int stage, int wrong) {
+    const WrongMove* move = WrongMoveOf(stages, stage, wrong);
+    return move ? WrongMoveName(stage, *move) : ScriptName(stage);
+}
+
+fs::path ScriptPlace(const fs::path& root, const std::vector<StageSource>& stages, int stage, int wrong,
+                     bool passed) {
+    fs::path out = passed ? root / "tests" / "stages" : fs::path("/tmp/stage-maker-failed");
+    if (passed && wrong >= 0) out /= "wrong-moves";
+    return out / ProofName(stages, stage, wrong);
+}
+
 // One proof, or one wrong move, in a process of its own so that every run
-// starts the game afresh. Writes the stage's play time in frames to `figures`.
+// starts the game afresh. Writes its script into the run's `batch`, for the
+// parent to rename in, and the stage's play time in frames to `figures`.
 int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int stage, int wrong, bool verbose,
-             const fs::path& figures) {
-    const WrongMove* move = wrong >= 0 ? &stages[stage - 1].wrongMoves[wrong] : nullptr;
+             const fs::path& figures, const FileBatch& batch) {
+    const WrongMove* move = WrongMoveOf(stages, stage, wrong);
+    const std::string name = ProofName(stages, stage, wrong);
+    if (move && move->enemy && !stages[stage - 1].Find(move->enemy)) {
+        std::fprintf(stderr, "%s: FAILED: it expects a loss at %c, which is no marker of the stage\n", name.c_str(),
+                     move->enemy);
+        return PROOF_FAILED;
+    }
     ProofResult r = PlayThrough(root.string(), stages, stage, verbose, move);
-    const std::string name = move ? WrongMoveName(stage, *move) : ScriptName(stage);
     std::string head;
     if (move) {
         std::string expect = move->expect == "clear" ? "clear" : "lost " + move->expect;
@@ -182,23 +219,27 @@ int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int s
     std::vector<std::string> faults;
     if (r.cleared && stage > 0 && !move) faults = CheckFigures(stage, r.figures);
     const bool good = r.cleared && faults.empty();
-    fs::path out = good ? root / "tests" / "stages" : fs::path("/tmp/stage-maker-failed");
-    if (good && move) out /= "wrong-moves";
+    const fs::path place = ScriptPlace(root, stages, stage, wrong, good);
     std::error_code fault;
-    fs::create_directories(out, fault);
-    std::ofstream(out / name, std::ios::binary) << head << r.script;
+    fs::create_directories(place.parent_path(), fault);
+    FileBatch mine = batch;
+    std::string error;
+    if (!WriteIntoBatch(mine, place.string(), head + r.script, error)) {
+        std::fprintf(stderr, "%s: FAILED: its script cannot be written: %s\n", name.c_str(), error.c_str());
+        return PROOF_UNWRITTEN;
+    }
     if (!r.cleared) {
-        std::fprintf(stderr, "%s: FAILED: %s (script in %s)\n", name.c_str(), r.failure.c_str(), (out / name).c_str());
-        return 1;
+        std::fprintf(stderr, "%s: FAILED: %s (script in %s)\n", name.c_str(), r.failure.c_str(), place.c_str());
+        return PROOF_FAILED;
     }
     if (move) {
         std::printf("%s: %s in %d frames\n", name.c_str(), move->expect == "clear" ? "cleared" : "lost as meant",
                     r.frames);
-        return 0;
+        return PROOF_PASSED;
     }
     if (stage == 0) {
         std::printf("%s: in the ending at frame %d\n", name.c_str(), r.endingFrame);
-        return 0;
+        return PROOF_PASSED;
     }
     const StageSource& s = stages[stage - 1];
     const int enemies = static_cast<int>(std::count_if(
@@ -209,9 +250,12 @@ int ProveOne(const fs::path& root, const std::vector<StageSource>& stages, int s
         name.c_str(), r.frames, Seconds(r.figures.Frames()), enemies, OpenCells(s), r.figures.threats,
         Seconds(r.figures.longestQuiet), r.figures.closestKeyChange);
     for (const std::string& f : faults)
-        std::fprintf(stderr, "%s: FAILED: %s (script in %s)\n", name.c_str(), f.c_str(), (out / name).c_str());
-    std::ofstream(figures / std::to_string(stage)) << r.figures.Frames() << "\n";
-    return good ? 0 : 1;
+        std::fprintf(stderr, "%s: FAILED: %s (script in %s)\n", name.c_str(), f.c_str(), place.c_str());
+    if (!WriteWholeFile((figures / std::to_string(stage)).string(), std::to_string(r.figures.Frames()) + "\n", error)) {
+        std::fprintf(stderr, "%s: FAILED: its figures cannot be written: %s\n", name.c_str(), error.c_str());
+        return PROOF_UNWRITTEN;
+    }
+    return good ? PROOF_PASSED : PROOF_FAILED;
 }
 
 // The curve of the twelve together: each area longer on average than the one
@@ -243,8 +287,10 @@ int MakeProofs(const fs::path& root, const std::vector<StageSource>& stages, std
         for (int n = 1; n <= 12; ++n) which.push_back(n);
     const bool everything = which.size() == 12;
     // Every proof, then every wrong move of the stages asked for; a stage's
-    // old wrong-move scripts go first, so none outlives its source.
+    // old wrong-move scripts go when the new ones come in, so none outlives
+    // its source.
     std::vector<std::pair<int, int>> jobs;
+    std::vector<fs::path> stale;
     for (int n : which) jobs.push_back({n, -1});
     if (everything) jobs.push_back({0, -1});
     for (int n : which) {
@@ -253,37 +299,80 @@ int MakeProofs(const fs::path& root, const std::vector<StageSource>& stages, std
         for (const auto& entry : fs::directory_iterator(root / "tests" / "stages" / "wrong-moves", fault)) {
             char prefix[16];
             std::snprintf(prefix, sizeof prefix, "stage%02d-", n);
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), fault);
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(prefix, 0) == 0 && entry.path().extension() == ".txt") stale.push_back(entry.path());
         }
         for (size_t w = 0; w < stages[n - 1].wrongMoves.size(); ++w) jobs.push_back({n, static_cast<int>(w)});
     }
     const fs::path figures = fs::temp_directory_path() / ("stage-maker-figures-" + std::to_string(getpid()));
-    fs::create_directories(figures);
+    std::error_code fault;
+    fs::create_directories(figures, fault);
+    if (fault) {
+        std::fprintf(stderr, "proofs: %s: %s\n", figures.c_str(), fault.message().c_str());
+        return 1;
+    }
     std::fflush(stdout);
+    FileBatch batch;
+    std::map<pid_t, size_t> runningJobs;
     int failed = 0;
+    bool unwritten = false, stopped = false;
     size_t next = 0;
-    int running = 0;
-    const int parallel = 4;
-    while (next < jobs.size() || running > 0) {
-        while (running < parallel && next < jobs.size()) {
+    const size_t parallel = 4;
+    while ((next < jobs.size() && !stopped) || !runningJobs.empty()) {
+        while (runningJobs.size() < parallel && next < jobs.size() && !stopped) {
             pid_t child = fork();
             if (child == 0) {
-                int code = ProveOne(root, stages, jobs[next].first, jobs[next].second, verbose, figures);
+                int code = ProveOne(root, stages, jobs[next].first, jobs[next].second, verbose, figures, batch);
                 std::fflush(nullptr);
                 _exit(code);
             }
-            if (child < 0) return 1;
-            ++running;
-            ++next;
+            if (child < 0) {
+                std::fprintf(stderr, "proofs: cannot start a proof: %s\n", std::strerror(errno));
+                stopped = true;
+                break;
+            }
+            runningJobs[child] = next++;
         }
         int status = 0;
-        if (wait(&status) > 0) {
-            --running;
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        const pid_t child = wait(&status);
+        if (child <= 0 || !runningJobs.count(child)) continue;
+        const auto [stage, wrong] = jobs[runningJobs[child]];
+        runningJobs.erase(child);
+        const std::string name = ProofName(stages, stage, wrong);
+        const bool exited = WIFEXITED(status), passed = exited && WEXITSTATUS(status) == PROOF_PASSED;
+        // A proof that ends any other way says why, whatever it left.
+        if (WIFSIGNALED(status))
+            std::fprintf(stderr, "%s: FAILED: crashed with signal %d (%s)\n", name.c_str(), WTERMSIG(status),
+                         strsignal(WTERMSIG(status)));
+        else if (!exited || (!passed && WEXITSTATUS(status) != PROOF_FAILED && WEXITSTATUS(status) != PROOF_UNWRITTEN))
+            std::fprintf(stderr, "%s: FAILED: ended with status %d\n", name.c_str(), exited ? WEXITSTATUS(status) : -1);
+        unwritten = unwritten || (exited && WEXITSTATUS(status) == PROOF_UNWRITTEN);
+        if (!passed) ++failed;
+        // Its script waits beside the place its end names; a crash's is torn.
+        const bool scripted = exited && (passed || WEXITSTATUS(status) == PROOF_FAILED);
+        for (bool inTests : {true, false}) {
+            const std::string place = ScriptPlace(root, stages, stage, wrong, inTests).string();
+            if (!fs::exists(TemporaryFor(batch, place), fault)) continue;
+            if (scripted && inTests == passed) batch.places.push_back(place);
+            else std::remove(TemporaryFor(batch, place).c_str());
         }
     }
+    std::string error;
+    if (unwritten || stopped) {
+        DiscardBatch(batch);
+        fs::remove_all(figures, fault);
+        std::fprintf(stderr, "proofs: no script written\n");
+        return 1;
+    }
+    std::vector<std::string> renamed = batch.places;
+    if (!CommitBatch(batch, error)) {
+        std::fprintf(stderr, "proofs: %s; no script written\n", error.c_str());
+        fs::remove_all(figures, fault);
+        return 1;
+    }
+    for (const fs::path& old : stale)
+        if (std::find(renamed.begin(), renamed.end(), old.string()) == renamed.end()) fs::remove(old, fault);
     if (everything && !failed) failed += CheckCurve(figures);
-    std::error_code fault;
     fs::remove_all(figures, fault);
     if (failed) std::fprintf(stderr, "proofs: %d failed\n", failed);
     return failed ? 1 : 0;
@@ -308,7 +397,15 @@ int main(int argc, char** argv) {
         } else if (command.empty()) {
             command = a;
         } else {
-            which.push_back(std::atoi(a.c_str()));
+            // Stage 0 is the whole game, which only the proofs play.
+            int n = -1;
+            const auto [end, fault] = std::from_chars(a.data(), a.data() + a.size(), n);
+            if (fault != std::errc() || end != a.data() + a.size() || n < (command == "data" ? 1 : 0) || n > 12) {
+                std::fprintf(stderr, "stage-maker: \"%s\" is no stage; %s takes stages %d to 12\n", a.c_str(),
+                             command.c_str(), command == "data" ? 1 : 0);
+                return 2;
+            }
+            which.push_back(n);
         }
     }
     if (command != "data" && command != "proofs" && command != "all") {

@@ -1,5 +1,7 @@
 #include "stage_source.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,15 +47,27 @@ bool KnownKeyword(const std::string& word) {
 
 bool Blocks(const std::string& keyword) { return keyword == "DOOR0" || keyword == "DOOR1" || keyword == "BARRICADE"; }
 
-bool ParseInt(const std::string& text, int& value) {
-    try {
-        size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+// A number read whole, every character of the word its own, and within
+// [least, most]: "12x", "+3" and 2147483648 are no numbers here.
+bool ReadNumber(const std::string& word, int least, int most, int& value) {
+    int read = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, fault] = std::from_chars(word.data(), end, read);
+    if (fault != std::errc() || stop != end || read < least || read > most) return false;
+    value = read;
+    return true;
 }
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// A line of nothing but blanks says nothing, in any section but the map,
+// where it is a row of the void.
+bool Blank(const std::string& line) { return Words(line).empty(); }
 
 bool ParseObject(const std::string& line, SourceObject& o, std::string& why) {
     std::istringstream words(line);
@@ -73,14 +87,64 @@ bool ParseObject(const std::string& line, SourceObject& o, std::string& why) {
         else if (word.rfind("VECTOR", 0) == 0) o.vector = word;
         else if (word == "key") o.key = true;
         else if (word.rfind("to=", 0) == 0 && value.size() == 1) o.warpTo = value[0];
-        else if (word.rfind("sense=", 0) == 0 && ParseInt(value, o.sense)) continue;
-        else if (word.rfind("fire=", 0) == 0 && ParseInt(value, o.fire)) continue;
+        else if (word.rfind("sense=", 0) == 0 || word.rfind("fire=", 0) == 0) {
+            // Radii in pixels: the object file holds any int, the game no negative one.
+            if (!ReadNumber(value, 0, INT_MAX, word[0] == 's' ? o.sense : o.fire))
+                return why = word.substr(0, word.find('=') + 1) + " takes pixels from 0 to " +
+                             std::to_string(INT_MAX) + ", not \"" + value + "\"",
+                       false;
+        }
         else if (word.rfind("on=", 0) == 0 && value.size() == 1 && FindLegend(value[0]) &&
                  FindLegend(value[0])->obstacle == 0)
             o.tileUnder = FindLegend(value[0])->tile;
         else return why = "unknown option " + word, false;
     }
     return true;
+}
+
+// The steps of a plan as the autopilot plays them. M is a marker of the
+// stage, D a side or a direction key, N a count of frames; every other word
+// stands as it is.
+// clang-format off
+const char* const stepShapes[] = {
+    "walk M", "take M", "warp M", "ram M", "door M D", "stairs", "wait N", "hold D N", "face D",
+    "until seal", "until gone M", "until fire M", "until nofire M",
+};
+// clang-format on
+
+bool IsDirection(const std::string& w) { return w == "up" || w == "down" || w == "left" || w == "right"; }
+
+// Whether `step` has the shape; if not, `why` says what is wrong with it.
+bool Fits(const StageSource& stage, const std::vector<std::string>& shape, const PlanStep& step, std::string& why) {
+    if (shape.size() != step.words.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const std::string& w = step.words[i];
+        int count = 0;
+        if (shape[i] == "M" && (w.size() != 1 || !stage.Find(w[0])))
+            return why = "no marker \"" + w + "\" among the objects", false;
+        if (shape[i] == "D" && !IsDirection(w)) return why = "\"" + w + "\" is not up, down, left or right", false;
+        if (shape[i] == "N" && !ReadNumber(w, 1, STEP_LIMIT, count))
+            return why = "\"" + w + "\" is not a count of frames from 1 to " + std::to_string(STEP_LIMIT), false;
+        if (shape[i].size() > 1 && w != shape[i]) return false;
+    }
+    return true;
+}
+
+// Empty when the step is one the autopilot plays, else what is wrong with it.
+std::string CheckStep(const StageSource& stage, const PlanStep& step) {
+    std::string why, shapes;
+    for (const char* text : stepShapes) {
+        const std::vector<std::string> shape = Words(text);
+        if (shape[0] != step.words[0]) continue;
+        if (Fits(stage, shape, step, why)) return "";
+        std::string usage;
+        for (const std::string& w : shape)
+            usage += (usage.empty() ? "" : " ") +
+                     (w == "M" ? "MARKER" : w == "D" ? "up|down|left|right" : w == "N" ? "FRAMES" : w);
+        shapes += (shapes.empty() ? "" : " or ") + usage;
+    }
+    if (shapes.empty()) return "unknown step \"" + step.words[0] + "\"";
+    return why.empty() ? "a step " + step.words[0] + " is " + shapes : why;
 }
 
 }  // namespace
@@ -116,19 +180,19 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
                 section.clear();
             } else if (section == "map") {
                 mapRows.push_back(line);
-            } else if (line.empty() || line[0] == '#') {
+            } else if (Blank(line) || line[0] == '#') {
                 continue;
             } else if (section == "objects") {
                 objectLines.push_back({lineNumber, line});
             } else {
                 PlanStep step;
                 step.line = lineNumber;
-                std::istringstream words(line);
-                for (std::string w; words >> w;) step.words.push_back(w);
+                step.words = Words(line);
                 if (section == "plan") {
                     stage.plan.push_back(step);
                 } else if (step.words[0] == "expect") {
                     WrongMove& move = stage.wrongMoves.back();
+                    if (!move.expect.empty()) return fail("wrong move " + move.name + " expects twice");
                     const std::string what = step.words.size() > 1 ? step.words[1] : "";
                     const std::string loss = step.words.size() > 2 ? step.words[2] : "";
                     if (what == "clear" && step.words.size() == 2) {
@@ -154,24 +218,31 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
             }
             continue;
         }
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string verb;
-        words >> verb;
+        if (Blank(line) || line[0] == '#') continue;
+        const std::vector<std::string> words = Words(line);
+        const std::string& verb = words[0];
         if (verb == "stage") {
-            words >> stage.number;
+            if (words.size() != 2 || !ReadNumber(words[1], 1, 12, stage.number))
+                return fail("stage takes its number, 1 to 12");
         } else if (verb == "idea") {
-            std::getline(words >> std::ws, stage.idea);
+            std::istringstream rest(line);
+            std::string skip;
+            std::getline(rest >> skip >> std::ws, stage.idea);
         } else if (verb == "at") {
-            words >> offsetCol >> offsetRow;
+            // Where the map's first character lies: a cell of the field.
+            if (words.size() != 3 || !ReadNumber(words[1], 0, FIELD - 1, offsetCol) ||
+                !ReadNumber(words[2], 0, FIELD - 1, offsetRow))
+                return fail("at takes the column and the row of the map's corner, each 0 to " +
+                            std::to_string(FIELD - 1));
         } else if (verb == "map" || verb == "objects" || verb == "plan") {
+            if (words.size() != 1) return fail(verb + " stands alone on its line");
             section = verb;
         } else if (verb == "wrong") {
             WrongMove move;
-            words >> move.name;
+            move.name = words.size() == 2 ? words[1] : "";
             if (move.name.empty() ||
                 move.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
-                return fail("a wrong move is named in lower-case letters, digits and dashes");
+                return fail("a wrong move is named in one word of lower-case letters, digits and dashes");
             for (const WrongMove& other : stage.wrongMoves)
                 if (other.name == move.name) return fail("wrong move " + move.name + " named twice");
             stage.wrongMoves.push_back(move);
@@ -255,29 +326,39 @@ bool ReadStageSource(const std::string& path, StageSource& stage, std::string& e
         o.warpCol = to->col;
         o.warpRow = to->row;
     }
+    // The plans are checked last: their steps name the objects.
+    auto checkSteps = [&](const std::vector<PlanStep>& steps) {
+        for (const PlanStep& step : steps) {
+            lineNumber = step.line;
+            if (const std::string why = CheckStep(stage, step); !why.empty()) return fail(why);
+        }
+        return true;
+    };
+    if (!checkSteps(stage.plan)) return false;
+    for (const WrongMove& move : stage.wrongMoves)
+        if (!checkSteps(move.plan)) return false;
     return true;
 }
 
-bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::string& error) {
+bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, FileBatch& batch, std::string& error) {
     namespace fs = std::filesystem;
     char name[64];
     std::error_code fault;
     fs::create_directories(fs::path(dataDir) / "map", fault);
     fs::create_directories(fs::path(dataDir) / "object", fault);
-    auto writeGrid = [&](const char* pattern, const int grid[FIELD][FIELD]) {
+    auto place = [&](const char* pattern) {
         std::snprintf(name, sizeof name, pattern, stage.number);
-        std::ofstream out(fs::path(dataDir) / name, std::ios::binary);
-        for (int r = 0; r < FIELD; ++r) {
-            for (int c = 0; c < FIELD; ++c) out << static_cast<char>('0' + grid[r][c]);
-            out << '\n';
-        }
-        return static_cast<bool>(out);
+        return (fs::path(dataDir) / name).string();
     };
-    if (!writeGrid("map/MapData%02d.txt", stage.tile) || !writeGrid("map/JMapData%02d.txt", stage.obstacle))
-        return error = "cannot write the maps of stage " + std::to_string(stage.number), false;
-
-    std::snprintf(name, sizeof name, "object/ObjectData%02d.txt", stage.number);
-    std::ofstream out(fs::path(dataDir) / name, std::ios::binary);
+    auto grid = [](const int cells[FIELD][FIELD]) {
+        std::string text;
+        for (int r = 0; r < FIELD; ++r) {
+            for (int c = 0; c < FIELD; ++c) text += static_cast<char>('0' + cells[r][c]);
+            text += '\n';
+        }
+        return text;
+    };
+    std::ostringstream out;
     int index = 0;
     for (const SourceObject& o : stage.objects) {
         if (o.keyword == "SPOT") continue;
@@ -294,6 +375,14 @@ bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::
             << "SENSE    = " << o.sense << '\n'
             << "FIRE     = " << o.fire << '\n';
     }
-    if (!out) return error = std::string("cannot write ") + name, false;
-    return true;
+    return WriteIntoBatch(batch, place("map/MapData%02d.txt"), grid(stage.tile), error) &&
+           WriteIntoBatch(batch, place("map/JMapData%02d.txt"), grid(stage.obstacle), error) &&
+           WriteIntoBatch(batch, place("object/ObjectData%02d.txt"), out.str(), error);
+}
+
+bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::string& error) {
+    FileBatch batch;
+    if (WriteStageFiles(stage, dataDir, batch, error) && CommitBatch(batch, error)) return true;
+    DiscardBatch(batch);
+    return false;
 }

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "file_batch.h"
+
 constexpr int FIELD = 64;
+// Frames one plan step may take: the autopilot gives up on it after them.
+constexpr int STEP_LIMIT = 3000;
 
 struct SourceObject {
     char marker = 0;
@@ -68,7 +72,10 @@ int MinimumEnemies(int stage);
 int OpenCells(const StageSource& stage);
 
 // Writes data/map/MapDataNN.txt, data/map/JMapDataNN.txt and
-// data/object/ObjectDataNN.txt under `dataDir`; false with a message.
+// data/object/ObjectDataNN.txt under `dataDir` into `batch`; false with a
+// message naming the file and the system's reason.
+bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, FileBatch& batch, std::string& error);
+// The same as a batch of its own, renamed in at once: all three or none.
 bool WriteStageFiles(const StageSource& stage, const std::string& dataDir, std::string& error);
 
 // Kind keyword helpers shared with the autopilot.
