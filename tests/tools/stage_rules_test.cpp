@@ -143,6 +143,73 @@ TEST(StageRules, AWarpLandsOutOfAWanderersReach) {
     EXPECT_TRUE(Says(CheckStageRules(Read(inside)), "enemy e can touch a player landing at 2,4 by warp w at once"));
 }
 
+// A wanderer's hall with a locked door into the room where warp u from the
+// far room lands; a patrol paces the hall's bottom row. Whoever carries the
+// key, the player can open the door while the other still stands.
+std::string DoorToTheLanding(const std::string& patrol, const std::string& wanderer) {
+    return "stage 3\nat 1 1\nmap\n"
+           "################\n"
+           "#......#.......#\n"
+           "#.@....A.y...w.#\n"
+           "#..k...#.......#\n"
+           "#j.....#########\n"
+           "################\n"
+           "#.........h..u.#\n"
+           "################\n"
+           "end\nobjects\n@ PLAYER\nA DOOR1\nw WORP0 to=h\nu WORP1 to=y\nh SPOT\ny SPOT\nj ENEMY00 left" +
+           patrol + "\nk ENEMY02 left sense=120" + wanderer + "\nend\n";
+}
+
+TEST(StageRules, AWanderersRoomCountsEveryDoorOpenedWhileItStands) {
+    // The patrol's key opens the door with the wanderer still in the hall:
+    // it can come through to the landing.
+    const std::vector<std::string> opened = CheckThreatRules(Read(DoorToTheLanding(" key", "")));
+    EXPECT_TRUE(Says(opened, "enemy k can touch a player landing at 10,3 by warp u at once: it can stand at 9,2"))
+        << ::testing::PrintToString(opened);
+    // The wanderer carries the key itself: the door stays shut until it falls.
+    const std::vector<std::string> own = CheckThreatRules(Read(DoorToTheLanding("", " key")));
+    EXPECT_TRUE(own.empty()) << ::testing::PrintToString(own);
+}
+
+// The chaser waits in a closet below the west room, out of sense of the
+// landing at the foot of the chute from the east room, and the player comes
+// within its sense radius of it, so it can be led out by the closet's opening
+// and left at warp w, beside where the chute lands.
+std::string ChaserCloset(const std::string& opening, const std::string& enemy) {
+    return "stage 3\nat 1 1\nmap\n"
+           "####################\n"
+           "#@.......#........#\n"
+           "#........#...h....#\n"
+           "#........#........#\n"
+           "#.w......#........#\n"
+           "#.<<<<<<<<<<<<<<<.#\n"
+           "######" +
+           opening +
+           "############\n"
+           "     #c#\n"
+           "     ###\n"
+           "end\nobjects\n@ PLAYER\nw WORP0 to=h\nh SPOT\nc " +
+           enemy + "\nend\n";
+}
+
+TEST(StageRules, AChaserOrAHomerCountsWhereverThePlayerCanLeadIt) {
+    // Let out of its closet, the chaser can be left anywhere in the west room.
+    const std::vector<std::string> out = CheckThreatRules(Read(ChaserCloset(".", "ENEMY03 sense=150")));
+    EXPECT_TRUE(Says(out, "enemy c can touch a player landing at 2,6 by the arrows"))
+        << ::testing::PrintToString(out);
+    // Shut in, it can go nowhere: the landing lies 215 px off, beyond its sense.
+    const std::vector<std::string> shut = CheckThreatRules(Read(ChaserCloset("#", "ENEMY03 sense=150")));
+    EXPECT_TRUE(shut.empty()) << ::testing::PrintToString(shut);
+    // The homer flies out through the wall once the player comes within its
+    // sense radius: 150 reaches the west room's floor from the closet, 70
+    // does not, and then it stays where it waits.
+    const std::vector<std::string> homer = CheckThreatRules(Read(ChaserCloset("#", "ENEMY05 sense=150")));
+    EXPECT_TRUE(Says(homer, "enemy c can touch a player landing at 2,6 by the arrows"))
+        << ::testing::PrintToString(homer);
+    const std::vector<std::string> asleep = CheckThreatRules(Read(ChaserCloset("#", "ENEMY05 sense=70")));
+    EXPECT_TRUE(asleep.empty()) << ::testing::PrintToString(asleep);
+}
+
 // Two rooms and a one-way warp east; the way home is a locked door whose key
 // the east room's chaser carries. With the patrol's weapon in hand, the warp
 // strands the player: no cage can be taken while armed, the chaser falls
@@ -182,7 +249,9 @@ TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
     // Designed away: arrows west in place of the door give a way back.
     std::string wayBack = WrongWeaponWarp("", "e ENEMY03 sense=100\n", "");
     wayBack.replace(wayBack.find("#.......L"), 9, "#.......<");
-    EXPECT_TRUE(CheckStageRules(Read(wayBack)).empty()) << ::testing::PrintToString(CheckStageRules(Read(wayBack)));
+    // (Its chaser can be led out to the warp's landing: the arrivals are
+    // another rule's business.)
+    EXPECT_FALSE(Says(CheckStageRules(Read(wayBack)), "dead end")) << ::testing::PrintToString(CheckStageRules(Read(wayBack)));
 }
 
 TEST(StageRules, AShooterBeatenBeforeItsBarricadeBrokeLeavesTheStairsShut) {

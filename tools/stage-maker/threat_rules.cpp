@@ -2,6 +2,7 @@
 // from beyond the screen, and a player who arrives by a warp or a slide and
 // stands still has time to see what comes before it touches.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,49 +80,52 @@ struct EnemyReach {
     double margin = 0;  // overshoot past a corner
 };
 
-// Where each kind of enemy can stand, doors and barricades counted open: a
-// patrol along its own line (the arrows may carry it to another); the
-// wanderer and the bouncer over every floor they can walk or ride; the
-// chaser, whose paths step diagonally too, the same with the diagonals; the
-// shooter, whose paths keep off slippery floor, over the plain floor, or
-// only where it stands when it would always fire before it chased (a sense
-// radius no wider than its fire radius); the homer where it waits.
-// With `rides` false, only the floor it walks without stepping onto an arrow.
-EnemyReach ReachOf(const StageSource& s, const SourceObject& o, const std::set<CellAt>& opened, bool rides = true) {
+using Steps = std::function<void(CellAt, std::vector<CellAt>&)>;
+
+// How each kind of enemy steps over the field, doors and barricades in
+// `opened` counted open: a patrol along its own line (the arrows may carry it
+// to another); the wanderer and the bouncer over every floor they can walk or
+// ride; the chaser, whose paths step diagonally too, the same with the
+// diagonals; the shooter, whose paths keep off slippery floor, over the plain
+// floor. The homer and a shooter that always fires before it chases take no
+// step: none is given.
+Steps StepsOf(const StageSource& s, const SourceObject& o, const std::set<CellAt>& opened) {
     Mover walker;
     walker.enemy = true;
     walker.opened = opened;
-    const CellAt start = {o.col, o.row};
-    auto walk = [&](CellAt at, std::vector<CellAt>& out) {
-        Moves(s, walker, at.first, at.second, out);
-        if (!rides) std::erase_if(out, [&](CellAt n) { return IsArrow(s.tile[n.second][n.first]); });
-    };
-    EnemyReach reach;
+    auto walk = [&s, walker](CellAt at, std::vector<CellAt>& out) { Moves(s, walker, at.first, at.second, out); };
     if (o.keyword == "ENEMY00" || o.keyword == "ENEMY01") {
         const bool across = o.keyword == "ENEMY00";
-        reach.cells = Flood(start, [&](CellAt at, std::vector<CellAt>& out) {
+        return [&s, walk, across](CellAt at, std::vector<CellAt>& out) {
             walk(at, out);
             if (IsArrow(s.tile[at.second][at.first])) return;
             std::erase_if(out, [&](CellAt n) { return across ? n.second != at.second : n.first != at.first; });
-        });
-    } else if (o.keyword == "ENEMY02" || o.keyword == "ENEMY04") {
-        reach.cells = Flood(start, walk);
-    } else if (o.keyword == "ENEMY03") {
-        reach.margin = 2.5;
-        reach.cells = Flood(start, [&](CellAt at, std::vector<CellAt>& out) {
+        };
+    }
+    if (o.keyword == "ENEMY02" || o.keyword == "ENEMY04") return walk;
+    if (o.keyword == "ENEMY03")
+        return [&s, walk, opened](CellAt at, std::vector<CellAt>& out) {
             walk(at, out);
-            if (!IsArrow(s.tile[at.second][at.first])) AddDiagonals(s, opened, at, rides, out);
-        });
-    } else if (o.keyword == "ENEMY06" && o.sense > o.fire) {
-        reach.margin = 1.5;
-        reach.cells = Flood(start, [&](CellAt at, std::vector<CellAt>& out) {
+            if (!IsArrow(s.tile[at.second][at.first])) AddDiagonals(s, opened, at, true, out);
+        };
+    if (o.keyword == "ENEMY06" && o.sense > o.fire)
+        return [&s, walker, opened](CellAt at, std::vector<CellAt>& out) {
             Moves(s, walker, at.first, at.second, out);
             std::erase_if(out, [&](CellAt n) { return IsArrow(s.tile[n.second][n.first]); });
             AddDiagonals(s, opened, at, false, out);
-        });
-    } else {
-        reach.cells = {start};
-    }
+        };
+    return nullptr;
+}
+
+// Where each kind of enemy can stand, by the steps above from where it waits;
+// the homer, and the shooter that never chases, only where it waits.
+EnemyReach ReachOf(const StageSource& s, const SourceObject& o, const std::set<CellAt>& opened) {
+    EnemyReach reach;
+    const Steps steps = StepsOf(s, o, opened);
+    if (!steps) return {{{o.col, o.row}}, 0};
+    // A chasing step overshoots a corner by less than one frame's travel.
+    reach.margin = o.keyword == "ENEMY03" ? 2.5 : o.keyword == "ENEMY06" ? 1.5 : 0;
+    reach.cells = Flood({o.col, o.row}, steps);
     return reach;
 }
 
@@ -133,17 +137,177 @@ double SpeedOf(const std::string& keyword) {
     return speeds.at(keyword);
 }
 
-std::set<CellAt> Opened(const StageSource& s) {
-    std::set<CellAt> opened;
+std::set<CellAt> CellsOf(const StageSource& s, const std::set<char>& markers) {
+    std::set<CellAt> cells;
     for (const SourceObject& o : s.objects)
-        if (o.keyword == "DOOR1" || o.keyword == "BARRICADE") opened.insert({o.col, o.row});
-    return opened;
+        if (markers.count(o.marker)) cells.insert({o.col, o.row});
+    return cells;
+}
+
+std::set<CellAt> Opened(const StageSource& s) {
+    std::set<char> open;
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "DOOR1" || o.keyword == "BARRICADE") open.insert(o.marker);
+    return CellsOf(s, open);
+}
+
+// Every cell the player's corner can pass over from the cells `reach` it
+// stands at: those and the whole of every arrow run it rides from them.
+std::set<CellAt> WithRides(const StageSource& s, std::set<CellAt> reach) {
+    for (CellAt at : std::set<CellAt>(reach))
+        for (int c = at.first, r = at.second, dc, dr; IsArrow(s.tile[r][c]); c += dc, r += dr) {
+            reach.insert({c, r});
+            ArrowStep(s.tile[r][c], dc, dr);
+        }
+    return reach;
+}
+
+// The cells of `reach` from which the player can still go on to one of `to`,
+// `open` counted opened.
+std::set<CellAt> ComingTo(const StageSource& s, const std::set<char>& open, const std::set<CellAt>& reach,
+                          const std::set<CellAt>& to) {
+    const Mover player = PlayerMover(s, open);
+    std::map<CellAt, std::vector<CellAt>> from;
+    std::vector<CellAt> next;
+    for (CellAt at : reach) {
+        Moves(s, player, at.first, at.second, next);
+        for (CellAt n : next) from[n].push_back(at);
+    }
+    std::set<CellAt> coming;
+    std::vector<CellAt> todo;
+    for (CellAt at : to)
+        if (reach.count(at) && coming.insert(at).second) todo.push_back(at);
+    while (!todo.empty()) {
+        const CellAt at = todo.back();
+        todo.pop_back();
+        for (CellAt p : from[at])
+            if (coming.insert(p).second) todo.push_back(p);
+    }
+    return coming;
+}
+
+// What the player can have opened while enemy `standing` is still on its
+// feet, as the largest sets of blocking objects: each locked door takes a
+// key, and the keys are those of the other enemies the player can come to
+// through the doors opened so far (a homer comes to the player, a shooter is
+// beaten from afar); the enemy's own key stays with it until it falls. On a
+// stage with a shooter every barricade counts broken, as its fireballs fly
+// through walls to wherever the player stands.
+std::vector<std::set<char>> OpenableWhileStanding(const StageSource& s, const SourceObject& standing) {
+    std::vector<const SourceObject*> doors, carriers;
+    std::set<char> broken;
+    const bool shooters = std::any_of(s.objects.begin(), s.objects.end(),
+                                      [](const SourceObject& o) { return o.keyword == "ENEMY06"; });
+    for (const SourceObject& o : s.objects) {
+        if (o.keyword == "DOOR1") doors.push_back(&o);
+        if (o.keyword == "BARRICADE" && shooters) broken.insert(o.marker);
+        if (o.key && &o != &standing && IsEnemyKeyword(o.keyword)) carriers.push_back(&o);
+    }
+    auto markers = [&](unsigned mask) {
+        std::set<char> open = broken;
+        for (size_t d = 0; d < doors.size(); ++d)
+            if (mask >> d & 1) open.insert(doors[d]->marker);
+        return open;
+    };
+    // Doors opened in any order the keys allow: a search over which are open.
+    std::set<unsigned> seen = {0}, ends;
+    std::vector<unsigned> todo = {0};
+    while (!todo.empty()) {
+        const unsigned mask = todo.back();
+        todo.pop_back();
+        const std::set<char> open = markers(mask);
+        const std::set<CellAt> player = Reach(s, open), cells = CellsOf(s, open);
+        int keys = 0;
+        for (const SourceObject* carrier : carriers) {
+            const std::set<CellAt> met = carrier->keyword == "ENEMY05" || carrier->keyword == "ENEMY06"
+                                             ? player
+                                             : ReachOf(s, *carrier, cells).cells;
+            keys += std::any_of(met.begin(), met.end(), [&](CellAt at) { return player.count(at) > 0; });
+        }
+        bool more = false;
+        for (size_t d = 0; d < doors.size() && keys > std::popcount(mask); ++d) {
+            const auto [c, r] = std::pair{doors[d]->col, doors[d]->row};
+            if (mask >> d & 1 ||
+                !(player.count({c - 1, r}) || player.count({c + 1, r}) || player.count({c, r - 1}) ||
+                  player.count({c, r + 1})))
+                continue;
+            more = true;
+            if (seen.insert(mask | 1u << d).second) todo.push_back(mask | 1u << d);
+        }
+        if (!more) ends.insert(mask);
+    }
+    std::vector<std::set<char>> sets;
+    for (unsigned mask : ends) sets.push_back(markers(mask));
+    return sets;
+}
+
+// Where the player can stand, for asking what lies near it.
+struct Spots {
+    std::set<CellAt> cells;
+    bool at[FIELD][FIELD] = {};
+    explicit Spots(std::set<CellAt> from) : cells(std::move(from)) {
+        for (auto [c, r] : cells) at[r][c] = true;
+    }
+};
+
+// Whether some corner in `b` lies within `radius` of a corner the player can
+// stand at.
+bool WithinOf(const Spots& player, const Box& b, double radius) {
+    const int reach = static_cast<int>(radius / TILE) + 2;
+    const int c0 = std::max(0, static_cast<int>(b.x0 / TILE) - reach), c1 = std::min(FIELD - 1, static_cast<int>(b.x1 / TILE) + reach);
+    const int r0 = std::max(0, static_cast<int>(b.y0 / TILE) - reach), r1 = std::min(FIELD - 1, static_cast<int>(b.y1 / TILE) + reach);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (player.at[r][c] && Gap(b, Spread(player.cells, {c, r}, 0)) <= radius) return true;
+    return false;
+}
+
+// Where a chaser can be led: it plans and walks toward the player only while
+// the player is within its sense radius, so every corner it passes lies that
+// close to one where the player stood, and it stays wherever the player
+// leaves it, by a warp or a ride as well as on foot.
+std::set<CellAt> LedChaser(const StageSource& s, const SourceObject& o, const std::set<CellAt>& opened,
+                           const Spots& player) {
+    const EnemyReach walks = ReachOf(s, o, opened);
+    const double radius = o.sense + SpeedOf(o.keyword);
+    auto near = [&](CellAt at) { return WithinOf(player, Spread(walks.cells, at, walks.margin), radius); };
+    // Until it first moves, it sits exactly on its own corner.
+    const double c = TILE * o.col, r = TILE * o.row;
+    if (!WithinOf(player, {c, r, c, r}, radius)) return {{o.col, o.row}};
+    const Steps steps = StepsOf(s, o, opened);
+    return Flood({o.col, o.row}, [&](CellAt at, std::vector<CellAt>& out) {
+        steps(at, out);
+        std::erase_if(out, [&](CellAt n) { return !near(n); });
+    });
+}
+
+// Where a homer can be led: it flies straight at the player through walls
+// and slippery floor while the player is within its sense radius, so over any
+// cell of the field that lies that close to where the player can stand,
+// joined to where it waits.
+std::set<CellAt> LedHomer(const SourceObject& o, const Spots& player) {
+    const double radius = o.sense + SpeedOf(o.keyword);
+    auto near = [&](CellAt at) {
+        const auto [c, r] = at;
+        return c >= 1 && r >= 1 && c < FIELD - 1 && r < FIELD - 1 &&
+               WithinOf(player, {TILE * c, TILE * r, TILE * (c + 1), TILE * (r + 1)}, radius);
+    };
+    // Until it first moves, it sits exactly on its own corner.
+    const double c = TILE * o.col, r = TILE * o.row;
+    if (!WithinOf(player, {c, r, c, r}, radius)) return {{o.col, o.row}};
+    return Flood({o.col, o.row}, [&](CellAt at, std::vector<CellAt>& out) {
+        out.clear();
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr)
+                if ((dc || dr) && near({at.first + dc, at.second + dr})) out.push_back({at.first + dc, at.second + dr});
+    });
 }
 
 struct Landing {
     CellAt cell;
     std::string how;
     Box at;
+    std::set<CellAt> from;  // where the player steps on to arrive there
 };
 
 // Every place a player arrives without walking: each warp's destination
@@ -156,8 +320,8 @@ std::vector<Landing> Landings(const StageSource& s) {
     for (const SourceObject& o : s.objects)
         if (o.keyword == "WORP0" || o.keyword == "WORP1")
             landings.push_back(
-                {{o.warpCol, o.warpRow}, std::string("by warp ") + o.marker, point({o.warpCol, o.warpRow})});
-    if (s.number == 12) landings.push_back({{16, 15}, "by the hidden warp", point({16, 15})});
+                {{o.warpCol, o.warpRow}, std::string("by warp ") + o.marker, point({o.warpCol, o.warpRow}), {{o.col, o.row}}});
+    if (s.number == 12) landings.push_back({{16, 15}, "by the hidden warp", point({16, 15}), {{16, 19}}});
     std::map<CellAt, Landing> slides;
     for (int r = 1; r < FIELD - 1; ++r)
         for (int c = 1; c < FIELD - 1; ++c) {
@@ -174,7 +338,8 @@ std::vector<Landing> Landings(const StageSource& s) {
                 if (s.obstacle[er][ec - 1] == 0) b.x0 -= side;
                 if (s.obstacle[er][ec + 1] == 0) b.x1 += side;
             }
-            auto [it, fresh] = slides.try_emplace({ec, er}, Landing{{ec, er}, "by the arrows from " + Cell(c, r), b});
+            auto [it, fresh] = slides.try_emplace({ec, er}, Landing{{ec, er}, "by the arrows from " + Cell(c, r), b, {}});
+            it->second.from.insert({c, r});
             if (!fresh) {
                 Box& a = it->second.at;
                 a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -182,6 +347,26 @@ std::vector<Landing> Landings(const StageSource& s) {
         }
     for (auto& [cell, landing] : slides) landings.push_back(landing);
     return landings;
+}
+
+// Every cell enemy `o` can be at while it stands, whatever the player has
+// opened by then, when the player arrives at `landing`: a walker over its
+// room with those doors and barricades open, a chaser or a homer wherever
+// the player can lead it on the way to where it steps on for the landing.
+EnemyReach WhereItCanBe(const StageSource& s, const SourceObject& o, const std::vector<std::set<char>>& openable,
+                        const Landing& landing) {
+    EnemyReach all;
+    for (const std::set<char>& open : openable) {
+        const std::set<CellAt> opened = CellsOf(s, open);
+        EnemyReach here = ReachOf(s, o, opened);
+        if (o.keyword == "ENEMY03" || o.keyword == "ENEMY05") {
+            const Spots player(WithRides(s, ComingTo(s, open, Reach(s, open), landing.from)));
+            here.cells = o.keyword == "ENEMY03" ? LedChaser(s, o, opened, player) : LedHomer(o, player);
+        }
+        all.cells.insert(here.cells.begin(), here.cells.end());
+        all.margin = here.margin;
+    }
+    return all;
 }
 
 // A shooter fires whenever the player's corner is within its fire radius of
@@ -193,12 +378,7 @@ void CheckShootersOnScreen(const StageSource& s, const std::function<void(const 
     std::set<char> open;
     for (const SourceObject& o : s.objects)
         if (o.keyword == "DOOR1" || o.keyword == "BARRICADE") open.insert(o.marker);
-    std::set<CellAt> player = Reach(s, open);
-    for (CellAt at : std::set<CellAt>(player))
-        for (int c = at.first, r = at.second, dc, dr; IsArrow(s.tile[r][c]); c += dc, r += dr) {
-            player.insert({c, r});
-            ArrowStep(s.tile[r][c], dc, dr);
-        }
+    const std::set<CellAt> player = WithRides(s, Reach(s, open));
     for (const SourceObject& o : s.objects) {
         if (o.keyword != "ENEMY06") continue;
         const EnemyReach shooter = ReachOf(s, o, opened);
@@ -234,26 +414,24 @@ void CheckShootersOnScreen(const StageSource& s, const std::function<void(const 
 // A landing player who stands still is touched by no enemy within 30 frames,
 // wherever the enemy may be when the player lands: every corner it can stand
 // at lies farther from the landing than it can go in that time, straight, at
-// its speed. The homer and the chaser wait where they stand and come only
-// while the player is within their sense radius, and the shooter touches only when the floor carries it,
-// so it is its fireball that must not reach the landing in time.
+// its speed. Where it goes at random, it may have gone anywhere it can. The
+// homer and the chaser come only while the player is within their sense
+// radius, and the shooter touches only when the floor carries it, so it is
+// its fireball that must not reach the landing in time.
 void CheckSafeArrivals(const StageSource& s, const std::function<void(const std::string&)>& fault) {
-    // Each enemy roams its own room: what it walks with every door and
-    // barricade shut. One that rides arrows or comes through an opened door
-    // after the player follows it, and is seen coming.
-    const std::set<CellAt> opened;
     const std::vector<Landing> landings = Landings(s);
     // The fireball is fired 40 px out and hits under 15 px of the player's
     // corner, its own 7 px across and down from the shooter's.
     const double fireballReach = FIREBALL_START + FIREBALL_SPEED * WARNING_FRAMES + FIREBALL_HIT + FIREBALL_OFFSET;
     for (const SourceObject& o : s.objects) {
         if (!IsEnemyKeyword(o.keyword)) continue;
-        // The chaser chooses nothing at random: it waits where it stands
-        // until the player comes within its sense radius, as the homer does.
-        EnemyReach enemy = ReachOf(s, o, opened, false);
-        if (o.keyword == "ENEMY03") enemy.cells = {{o.col, o.row}};
+        const std::vector<std::set<char>> openable = OpenableWhileStanding(s, o);
         const double speed = SpeedOf(o.keyword);
+        const bool led = o.keyword == "ENEMY03" || o.keyword == "ENEMY05";
+        EnemyReach enemy;
         for (const Landing& landing : landings) {
+            // A walker goes where it goes whichever way the player comes.
+            if (led || enemy.cells.empty()) enemy = WhereItCanBe(s, o, openable, landing);
             double nearest = 1e9;
             CellAt where;
             for (CellAt e : enemy.cells) {
