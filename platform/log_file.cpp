@@ -23,13 +23,18 @@ bool logWriteFailed = false;
 // written at its top once it is, so the start does not wipe them.
 std::vector<std::string> heldLines;
 
-void OpenLogFile(int mode) { logDescriptor = ::open("Log.txt", O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0644); }
+// Opened without waiting: a named pipe in Log.txt's place with nobody reading
+// it would hold the game at its start; refused, its lines go to standard error.
+void OpenLogFile(int mode) {
+    logDescriptor = ::open("Log.txt", O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | mode, 0644);
+}
 
 // Each line goes whole to one place. It is written in one call, straight to
 // the file so that it survives a crash that follows it; a disk that takes
-// only part of it has that part taken back, and the line goes to standard
-// error instead, as it does when Log.txt cannot be made at all (read-only,
-// a folder in its place).
+// only part of it (full, or at a file-size limit, which the kit's start
+// turns from a signal into a failed write) has that part taken back, and the
+// line goes to standard error instead, as it does when Log.txt cannot be made
+// at all (read-only, a folder in its place).
 void WriteLine(const std::string& line) {
     // Before the kit starts (or after it stops) lines are added to what is there.
     if (logDescriptor < 0 && !logWriteFailed) OpenLogFile(O_APPEND);

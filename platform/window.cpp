@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -192,6 +193,10 @@ int SetScreenMode(int width, int height, int colorBits, int /*refreshRate*/) {
 
 int InitializeKit() {
     if (kitRunning) return 0;
+    // A write past a file-size limit (ulimit -f) would end the game with its
+    // log lines lost; ignored, it fails as a full disk does, and Log.txt
+    // sends the line to standard error instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     active = configured;
     // A second copy ends at once but says why, and keeps off the running
     // copy's Log.txt.

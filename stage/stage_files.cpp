@@ -2,6 +2,10 @@
 // object file, and the stage globals they fill.
 #include "stage/stage_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/kit.h"
 #include "shell/asset_slots.h"
@@ -39,19 +44,46 @@ void NoteFileError(const std::string& message) {
     if (stageFileError.empty()) stageFileError = message;
 }
 
-StageFile OpenStageFile(const char* path) {
-    StageFile file(std::fopen(path, "rb"));
-    if (!file) NoteFileError(std::string("cannot open ") + path + ": " + std::strerror(errno));
-    return file;
+// The most a stage file may hold. A well-formed grid is 64 lines, at most
+// 16 KB even at the reader's 254 bytes a line, and an object file with a
+// record on every cell of the field and every line that long is 10 MiB; a
+// file beyond this is no stage, and reading it could take for ever.
+constexpr off_t STAGE_FILE_LIMIT = 16 * 1024 * 1024;
+
+// Why a file that opened is no stage file, in the words of the system's own
+// reasons; null for a regular file.
+const char* NotAFileReason(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    if (S_ISFIFO(mode)) return "Is a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device";
+    if (S_ISSOCK(mode)) return "Is a socket";
+    return "Is not a regular file";
 }
 
-// A file that opened but could not be read to its end (a folder in its
-// place, a failing disk) is a broken stage, as one that cannot be opened:
-// read as short, it would open every wall it did not reach.
-bool ReadFailed(FILE* file, const char* path) {
-    if (!std::ferror(file)) return false;
-    NoteFileError(std::string("cannot read ") + path + ": " + std::strerror(errno));
-    return true;
+// Only a regular file of a stage's size is read. The file is opened without
+// waiting, so a named pipe in its place is refused at once instead of
+// holding the game until something writes into it, and a device such as
+// /dev/zero is refused before it is read without end.
+StageFile OpenStageFile(const char* path) {
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        NoteFileError(std::string("cannot open ") + path + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    struct stat status;
+    const char* refusal = ::fstat(descriptor, &status) != 0   ? std::strerror(errno)
+                          : NotAFileReason(status.st_mode)    ? NotAFileReason(status.st_mode)
+                          : status.st_size > STAGE_FILE_LIMIT ? std::strerror(EFBIG)
+                                                              : nullptr;
+    if (refusal == nullptr) {
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        if (FILE* file = ::fdopen(descriptor, "rb")) return StageFile(file);
+        refusal = std::strerror(errno);
+    }
+    NoteFileError(std::string("cannot read ") + path + ": " + refusal);
+    ::close(descriptor);
+    return nullptr;
 }
 
 int ReadTextByte(FILE* file) {
@@ -78,18 +110,31 @@ bool ReadLine(FILE* file, std::string& line) {
 
 // The lines of a stage file as the game reads them, each numbered by the
 // line of the file it comes from: the pieces of a line longer than the limit
-// share its number, so the log can name the line a slip is on.
+// share its number, so the log can name the line and column a slip is on.
 struct LineReader {
     FILE* file;
-    int line = 0;         // the file's line the last piece came from, from 1
-    bool isRest = false;  // the last piece is the rest of a longer line
-    bool goesOn = false;  // the last piece was cut at the limit, and more of its line follows
+    int line = 0;              // the file's line the last piece came from, from 1
+    bool isRest = false;       // the last piece is the rest of a longer line
+    bool goesOn = false;       // the last piece was cut at the limit, and more of its line follows
+    bool restIsBreak = false;  // what follows the cut is the line break alone: the line is 254 bytes
+    size_t pieceStart = 0;     // where in its line the last piece starts
+    off_t bytes = 0;           // read so far
+    bool tooLarge = false;     // the file grew past the limit while it was read
 
     bool Next(std::string& piece) {
-        if (!ReadLine(file, piece)) return false;
+        if (tooLarge || !ReadLine(file, piece)) return false;
+        // A file that grows as it is read (or one of the system's own that
+        // tells no size) stops at the limit too.
+        bytes += static_cast<off_t>(piece.size());
+        if (bytes > STAGE_FILE_LIMIT) {
+            tooLarge = true;
+            return false;
+        }
+        pieceStart = goesOn ? pieceStart + LINE_LIMIT : 0;
         isRest = goesOn;
         if (!isRest) ++line;
         goesOn = piece.size() == LINE_LIMIT && piece.back() != '\n' && !AtEnd();
+        restIsBreak = goesOn && BreakFollows();
         return true;
     }
 
@@ -99,7 +144,29 @@ struct LineReader {
         std::ungetc(byte, file);
         return false;
     }
+
+    // Looks one line break ahead and comes back: a stage file is a regular
+    // file, which can be sought.
+    bool BreakFollows() const {
+        const long at = std::ftell(file);
+        if (at < 0) return false;
+        const bool isBreak = ReadTextByte(file) == '\n';
+        std::fseek(file, at, SEEK_SET);
+        return isBreak;
+    }
 };
+
+// A file that opened but could not be read to its end (a failing disk, one
+// that grew past a stage's size) is a broken stage, as one that cannot be
+// opened: read as short, it would open every wall it did not reach.
+bool ReadFailed(const LineReader& reader, const char* path) {
+    const char* reason = reader.tooLarge            ? std::strerror(EFBIG)
+                         : std::ferror(reader.file) ? std::strerror(errno)
+                                                    : nullptr;
+    if (reason == nullptr) return false;
+    NoteFileError(std::string("cannot read ") + path + ": " + reason);
+    return true;
+}
 
 // The value of a record line: what follows the 11-byte label, less the
 // line's last character. That character is meant to be the line break, so a
@@ -201,9 +268,13 @@ int DirectionForKeyword(std::string_view keyword) {
     return DIR_DOWN_RIGHT;
 }
 
-// A stage file's oddity that play goes on from: one line in Log.txt.
-void LogStageFileLine(const char* path, const std::string& what) {
-    AddLogLine((std::string("Stage file ") + path + ": " + what).c_str());
+// A stage file's oddities that play goes on from, one line in Log.txt each.
+// They are gathered as the file is read and told once it has been read to
+// its end: a file refused halfway tells only why it was refused.
+using Slips = std::vector<std::string>;
+
+void TellSlips(const char* path, const Slips& slips) {
+    for (const std::string& what : slips) AddLogLine((std::string("Stage file ") + path + ": " + what).c_str());
 }
 
 // A kind line's text in quotes, on one line of the log whatever bytes it holds.
@@ -228,7 +299,7 @@ constexpr const char* RECORD_LINE_NAMES[10] = {"first",  "kind",        "column"
 
 // One record of ten lines; number is its place in the file (from 1), which
 // the log names.
-GameObject* ReadRecord(LineReader& reader, const char* path, int number) {
+GameObject* ReadRecord(LineReader& reader, Slips& slips, int number) {
     std::string lines[10];
     int kindLine = 0;
     for (int i = 0; i < 10; ++i) {
@@ -242,9 +313,8 @@ GameObject* ReadRecord(LineReader& reader, const char* path, int number) {
     // PLAYER itself such a text is nearly always a slip (a blank line that
     // shifted the records, a typing error), so the log says which record.
     if (setup.keyword == nullptr && keyword != "PLAYER") {
-        LogStageFileLine(path, "record " + std::to_string(number) + " (line " + std::to_string(kindLine) +
-                                   ") has the kind " + Quoted(keyword) +
-                                   ", which is no keyword; it is read as a PLAYER");
+        slips.push_back("record " + std::to_string(number) + " (line " + std::to_string(kindLine) + ") has the kind " +
+                        Quoted(keyword) + ", which is no keyword; it is read as a PLAYER");
     }
     GameObject* record = ResetObject();
     record->kind = setup.kind;
@@ -275,6 +345,56 @@ GameObject* ReadRecord(LineReader& reader, const char* path, int number) {
     record->senseRadius = ParseDecimal(LineValue(lines[8]));
     record->fireRadius = ParseDecimal(LineValue(lines[9]));
     return record;
+}
+
+// A cell that holds no digit reads as 0, as it always has: a letter where a
+// wall was meant opens it, and a character of several bytes takes a cell for
+// each of them, shifting the rest of its row. Each row tells its first one.
+void TellCellsWithoutDigits(Slips& slips, const LineReader& reader, const std::string& row) {
+    const size_t bytes = row.size() - (row.back() == '\n' ? 1 : 0);
+    const size_t cells = bytes < size_t(MAP_SIZE) ? bytes : size_t(MAP_SIZE);
+    size_t first = 0;
+    int count = 0;
+    bool beyondAscii = false;
+    for (size_t col = 0; col < cells; ++col) {
+        if (IsDigit(row[col])) continue;
+        if (count++ == 0) first = col;
+        beyondAscii = beyondAscii || static_cast<unsigned char>(row[col]) >= 0x80;
+    }
+    if (count == 0) return;
+    std::string what = "line " + std::to_string(reader.line) + ", column " +
+                       std::to_string(reader.pieceStart + first + 1) + " is " +
+                       Quoted(std::string_view(row).substr(first, 1)) + ", no digit";
+    what += count == 1   ? "; it reads as 0"
+            : count == 2 ? ", and so is 1 more cell of its row; they read as 0"
+                         : ", and so are " + std::to_string(count - 1) + " more cells of its row; they read as 0";
+    if (beyondAscii)
+        what += "; each byte beyond ASCII takes a cell, so a character of several bytes shifts the rest of the row";
+    slips.push_back(what);
+}
+
+// What is left of a grid file once its 64 rows are read is ignored, as it
+// always was: the rest of a long last line, and any line after it (pushed
+// there by long lines above, or one too many). What it loses is told.
+void TellLinesPastTheField(Slips& slips, LineReader& reader) {
+    const int cutLine = reader.line;
+    if (reader.goesOn && !reader.restIsBreak) {
+        slips.push_back(reader.isRest
+                            ? "the rest of line " + std::to_string(cutLine) + " is past the 64 rows and is ignored"
+                            : "line " + std::to_string(cutLine) +
+                                  " is longer than 254 bytes; the rest is past the 64 rows and is ignored");
+    }
+    int firstPast = 0;
+    std::string piece;
+    while (reader.Next(piece)) {
+        if (!reader.isRest && firstPast == 0) firstPast = reader.line;
+    }
+    if (firstPast == reader.line && firstPast > 0) {
+        slips.push_back("line " + std::to_string(firstPast) + " is past the 64 rows and is ignored");
+    } else if (firstPast > 0) {
+        slips.push_back("lines " + std::to_string(firstPast) + " to " + std::to_string(reader.line) +
+                        " are past the 64 rows and are ignored");
+    }
 }
 
 void ClearStageObjects() {
@@ -315,6 +435,7 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
     StageFile file = OpenStageFile(path);
     if (!file) return;
     LineReader reader{file.get()};
+    Slips slips;
     std::string line;
     int row = 0;
     for (; row < MAP_SIZE && reader.Next(line); ++row) {
@@ -322,30 +443,36 @@ void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path) {
         for (int col = 0; col < reach; ++col) {
             if (IsDigit(line[col])) grid[row][col] = line[col] - '0';
         }
+        TellCellsWithoutDigits(slips, reader, line);
         // The rest of a long line fills the rows below it, as it always has:
         // a wall's worth of digits can shut the player in, so it is told,
-        // once for the line.
+        // once for the line. A line of just the limit has only its break
+        // left over, which makes an empty row.
         if (reader.goesOn && !reader.isRest && row + 1 < MAP_SIZE) {
-            LogStageFileLine(path, "line " + std::to_string(reader.line) +
-                                       " is longer than 254 bytes; the rest is read as the next rows");
+            slips.push_back("line " + std::to_string(reader.line) +
+                            (reader.restIsBreak ? " is exactly 254 bytes long; its line break is read as the next row, "
+                                                  "whose cells read as 0"
+                                                : " is longer than 254 bytes; the rest is read as the next rows"));
         }
         // The cells a short line does not reach read as 0 (floor, or free),
         // as they always have; an emptied wall is worth a line in the log.
         const int cells = static_cast<int>(line.size()) - (line.back() == '\n' ? 1 : 0);
         if (!reader.isRest && cells < MAP_SIZE) {
-            LogStageFileLine(path, "line " + std::to_string(reader.line) + " holds " + std::to_string(cells) +
-                                       " of the 64 cells; the others read as 0");
+            slips.push_back("line " + std::to_string(reader.line) + " holds " + std::to_string(cells) +
+                            " of the 64 cells; the others read as 0");
         }
     }
-    if (ReadFailed(file.get(), path)) return;
+    if (row == MAP_SIZE) TellLinesPastTheField(slips, reader);
+    if (ReadFailed(reader, path)) return;
     if (row < MAP_SIZE) {
         // Long lines fill more rows than the file has lines.
-        const std::string lines = reader.line == row  ? std::to_string(row) + " of the 64 lines"
-                                  : reader.line == 1 ? "1 line fills " + std::to_string(row) + " of the 64 rows"
-                                                     : std::to_string(reader.line) + " lines fill " +
-                                                           std::to_string(row) + " of the 64 rows";
-        LogStageFileLine(path, lines + "; the cells of the missing ones read as 0");
+        const std::string lines =
+            reader.line == row ? std::to_string(row) + " of the 64 lines"
+            : reader.line == 1 ? "1 line fills " + std::to_string(row) + " of the 64 rows"
+                               : std::to_string(reader.line) + " lines fill " + std::to_string(row) + " of the 64 rows";
+        slips.push_back(lines + "; the cells of the missing ones read as 0");
     }
+    TellSlips(path, slips);
 }
 
 void LoadObjectFile(const char* path) {
@@ -353,26 +480,27 @@ void LoadObjectFile(const char* path) {
 
     // The counting pass sees every line, so it is the one that tells of the
     // long ones, and of where the file ends.
+    Slips slips;
     int lineCount = 0;
     int lastLine = 0;
-    bool endsInABreak = false;
-    size_t lastPieceSize = 0;
+    std::string lastPiece;
     {
         StageFile file = OpenStageFile(path);
         if (!file) return;
         LineReader reader{file.get()};
-        for (std::string line; reader.Next(line);) {
+        for (std::string line; reader.Next(line); lastPiece = line) {
             ++lineCount;
-            endsInABreak = line.back() == '\n';
-            lastPieceSize = line.size();
             if (reader.goesOn && !reader.isRest) {
-                LogStageFileLine(path, "line " + std::to_string(reader.line) +
-                                           " is longer than 254 bytes; the rest is read as the next lines");
+                slips.push_back("line " + std::to_string(reader.line) +
+                                (reader.restIsBreak
+                                     ? " is exactly 254 bytes long; its line break is read as the next line"
+                                     : " is longer than 254 bytes; the rest is read as the next lines"));
             }
         }
-        if (ReadFailed(file.get(), path)) return;
+        if (ReadFailed(reader, path)) return;
         lastLine = reader.line;
     }
+    const bool endsInABreak = !lastPiece.empty() && lastPiece.back() == '\n';
     StageFile file = OpenStageFile(path);
     if (!file) return;
     LineReader reader{file.get()};
@@ -381,7 +509,7 @@ void LoadObjectFile(const char* path) {
     std::string players;
     int playerCount = 0;
     for (int i = 0; i < stageObjectCount; ++i) {
-        GameObject* record = ReadRecord(reader, path, i + 1);
+        GameObject* record = ReadRecord(reader, slips, i + 1);
         record->prev = objectListTail;
         objectListTail = record;
         NoteStageReference(record);
@@ -390,32 +518,38 @@ void LoadObjectFile(const char* path) {
             ++playerCount;
         }
     }
-    if (ReadFailed(file.get(), path)) {
+    if (ReadFailed(reader, path)) {
         ClearStageObjects();
         return;
     }
-    // A value loses the last character of its line, which is meant to be the
-    // line break; a file whose last record ends without one loses a digit of
-    // its fire radius (200 reads as 20).
-    if (lineCount > 0 && lineCount % 10 == 0 && !endsInABreak && lastPieceSize > LABEL_BYTES) {
-        LogStageFileLine(path, "the last line (line " + std::to_string(lastLine) +
-                                   ", a fire radius) has no line break, so its last character is not read");
+    // A file cut inside its last record's last line keeps the record, as it
+    // always has, but its value loses the line's last character, which is
+    // meant to be the line break: 200 reads as 20, and a cut before the
+    // value leaves a fire radius of 0.
+    if (lineCount > 0 && lineCount % 10 == 0 && !endsInABreak) {
+        const std::string what = lastPiece.size() <= LABEL_BYTES + 1
+                                     ? "; no value is read, so the fire radius reads as 0"
+                                 : lastPiece.back() == '\r' ? ", inside its line break; the value is read whole"
+                                                            : ", before its line break; its last character is not read";
+        slips.push_back("the file ends inside record " + std::to_string(stageObjectCount) +
+                        ", in its fire radius line (line " + std::to_string(lastLine) + ")" + what);
     }
     // A file cut short inside a record loses that record whole, as it always
     // has: an enemy or a door gone without a word would change the stage.
     if (const int remainder = lineCount % 10; remainder > 0) {
         const int stop = endsInABreak ? remainder : remainder - 1;
         const int stopLine = endsInABreak ? lastLine + 1 : lastLine;
-        LogStageFileLine(path, "the file ends inside record " + std::to_string(stageObjectCount + 1) +
-                                   (endsInABreak ? ", before its " : ", in its ") + RECORD_LINE_NAMES[stop] +
-                                   " line (line " + std::to_string(stopLine) + "); the record is left out");
+        slips.push_back("the file ends inside record " + std::to_string(stageObjectCount + 1) +
+                        (endsInABreak ? ", before its " : ", in its ") + RECORD_LINE_NAMES[stop] + " line (line " +
+                        std::to_string(stopLine) + "); the record is left out");
     }
     // The last player read is the one the keys move, as it always was; the
     // others stand where they are and answer the keys too.
     if (playerCount > 1) {
-        LogStageFileLine(path, std::to_string(playerCount) + " PLAYER records (records " + players +
-                                   "); the last one read is the player");
+        slips.push_back(std::to_string(playerCount) + " PLAYER records (records " + players +
+                        "); the last one read is the player");
     }
+    TellSlips(path, slips);
 
     // Every rule of stage play works on the player: a stage without one is
     // refused whole rather than half run.

@@ -26,22 +26,25 @@ extern GameObject* sealedDoor;
 extern GameObject* retrySnapshot;  // stageObjectCount records
 
 // Empty after a clean read. A reader that meets a file it cannot open or
-// read to its end, or an object file without a PLAYER record, sets it to a
-// short English message naming the file (the first fault met is kept); the
-// stage load clears it before reading and checks it after.
+// read to its end, anything but a regular file (a folder, a named pipe, a
+// device), a file larger than any stage's, or an object file without a
+// PLAYER record, sets it to a short English message naming the file (the
+// first fault met is kept); the stage load clears it before reading and
+// checks it after.
 extern std::string stageFileError;
 
 // A file that cannot be opened or read reads as an empty one: every cell 0.
 // Every read names its slips in Log.txt, the retry's too (it reads the
 // obstacle map again, which may have changed): a line shorter than 64 cells
-// or a file of fewer than 64 lines, whose missing cells read 0, and a line
-// longer than the reader takes, whose rest fills the rows below.
+// or a file of fewer than 64 lines, whose missing cells read 0, a cell that
+// holds no digit, a line longer than the reader takes, whose rest fills the
+// rows below, and what falls past the 64th row.
 void ReadGridFile(int grid[MAP_SIZE][MAP_SIZE], const char* path);
 // A file that cannot be opened or read, or one without a PLAYER record,
 // leaves the stage with no objects at all: empty list, no player, no counts.
 // A record whose kind is no keyword, more than one PLAYER record, a line
-// longer than the reader takes, a file that ends inside a record and a last
-// record whose last line has no break are read as ever and named in Log.txt.
+// longer than the reader takes and a file that ends anywhere inside a record
+// are read as ever and named in Log.txt.
 void LoadObjectFile(const char* path);
 void LinkObjectsAndSnapshot();
 

@@ -1,6 +1,7 @@
 // Starting and stopping the kit, one copy at a time, the frame hook, the
 // virtual clock, the pinned random sequence and the question box.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -189,6 +190,22 @@ TEST_F(KitStartTest, LinesThatLogTxtCannotTakeGoToStandardError) {
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("Picture missing.png could not be loaded\n"), std::string::npos) << told;
     EXPECT_NE(told.find("Picture missing-after.png could not be loaded\n"), std::string::npos) << told;
+    std::filesystem::remove("Log.txt");
+    ASSERT_EQ(InitializeKit(), 0);
+}
+
+// A named pipe in Log.txt's place that nobody reads: the start does not
+// wait for a reader, and the lines go to standard error.
+TEST_F(KitStartTest, ANamedPipeForLogTxtHoldsNothingUp) {
+    ShutdownKit();
+    std::filesystem::remove("Log.txt");
+    ASSERT_EQ(mkfifo("Log.txt", 0644), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(InitializeKit(), 0);
+    LoadImageFile("missing.png", 0);
+    ShutdownKit();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Picture missing.png could not be loaded\n"), std::string::npos) << told;
     std::filesystem::remove("Log.txt");
     ASSERT_EQ(InitializeKit(), 0);
 }

@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/asset_slots.h"
@@ -176,6 +181,74 @@ TEST_F(StageFilesTest, AFolderInAStageFilesPlaceIsABrokenStage) {
     EXPECT_EQ(playerObject, nullptr);
     EXPECT_EQ(stageObjectCount, 0);
     EXPECT_EQ(LogLines().size(), logBefore);
+}
+
+// ---- Special files: refused at once, as an unreadable file is ----------------------
+
+// Runs a read on a thread of its own and waits a few seconds for it, so that
+// a read that blocks or never ends fails its case instead of the whole run.
+bool EndsInTime(std::function<void()> read) {
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> done = ended->get_future();
+    std::thread([read = std::move(read), ended] {
+        read();
+        ended->set_value();
+    }).detach();
+    return done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+// A named pipe would hold the game until something wrote into it, and
+// /dev/zero would be read for ever; a file far beyond any stage's size, or
+// a system file that tells no size and reads without end, is no stage
+// either. Each stops the stage with its reason, and nothing of it is read.
+TEST_F(StageFilesTest, SpecialFilesAndHugeFilesAreRefusedAtOnce) {
+    struct SpecialCase {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const SpecialCase cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "Is a named pipe"},
+        {"/dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Is a device"},
+        {"/dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "Is a device"},
+        {"a file of more than 16 MiB",
+         [](const std::string& path) {
+             std::ofstream(path) << "1";
+             std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+         },
+         "File too large"},
+        {"a system file that tells no size",
+         [](const std::string& path) { std::filesystem::create_symlink("/proc/self/pagemap", path); },
+         "File too large"},
+    };
+    const std::string path = folder + "/special.txt";
+    for (const SpecialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        c.make(path);
+        const size_t logBefore = LogLines().size();
+
+        static int grid[MAP_SIZE][MAP_SIZE];
+        grid[5][5] = 3;
+        ASSERT_TRUE(EndsInTime([path] { ReadGridFile(grid, path.c_str()); }));
+        EXPECT_EQ(stageFileError, "cannot read " + path + ": " + c.reason);
+        EXPECT_EQ(grid[5][5], 0);
+        stageFileError.clear();
+
+        Load(Record("PLAYER"));
+        ASSERT_TRUE(EndsInTime([path] {
+            LoadObjectFile(path.c_str());
+            LinkObjectsAndSnapshot();
+        }));
+        EXPECT_EQ(stageFileError, "cannot read " + path + ": " + c.reason);
+        EXPECT_EQ(objectListHead, nullptr);
+        EXPECT_EQ(playerObject, nullptr);
+        EXPECT_EQ(stageObjectCount, 0);
+        EXPECT_EQ(LogLines().size(), logBefore);  // no slip of a file that was not read
+        stageFileError.clear();
+    }
 }
 
 // ---- Object file: the lines and their values ---------------------------------------
@@ -484,6 +557,15 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
         return text;
     };
     const std::string twoRecords = Record("PLAYER") + Record("STAIRS");
+    // A shooter last, as in a stage whose file was cut in its last line.
+    RecordText shooter;
+    shooter.kind = "ENEMY06";
+    shooter.fire = "200";
+    const std::string shooterLast = Record("PLAYER") + Record(shooter);
+    const std::string crLfRecords = Record(RecordText{}, "\r\n") + Record(shooter, "\r\n");
+    const std::string noLastValue =
+        "the file ends inside record 2, in its fire radius line (line 20); no value is read, so the fire radius reads "
+        "as 0";
     const std::string fiveLines = Record("ENEMY00").substr(0, Record("ENEMY00").find("label-----:false"));
     RecordText tab;
     tab.kind = "STAIRS\t\"\x82\xA0\xFF";
@@ -492,13 +574,48 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
         {"a long line",
          true,
          gridWith(6, Digits(1000) + "\n"),
-         {"line 6 is longer than 254 bytes; the rest is read as the next rows"}},
+         {"line 6 is longer than 254 bytes; the rest is read as the next rows",
+          "lines 62 to 64 are past the 64 rows and are ignored"}},
         {"a line of the reader's limit and its break",
          true,
-         gridWith(1, Digits(254) + "\n"),
-         {"line 1 is longer than 254 bytes; the rest is read as the next rows"}},
+         gridWith(1, Digits(254) + "\r\n"),
+         {"line 1 is exactly 254 bytes long; its line break is read as the next row, whose cells read as 0",
+          "line 64 is past the 64 rows and is ignored"}},
         {"a line of the reader's limit with CR LF", true, gridWith(1, Digits(253) + "\r\n"), {}},
-        {"a long last row", true, gridWith(64, Digits(300) + "\n"), {}},
+        {"a long last row",
+         true,
+         gridWith(64, Digits(300) + "\n"),
+         {"line 64 is longer than 254 bytes; the rest is past the 64 rows and is ignored"}},
+        {"a last row of the reader's limit", true, gridWith(64, Digits(254) + "\n"), {}},
+        {"a long line that runs past the last row",
+         true,
+         gridWith(63, Digits(600) + "\n"),
+         {"line 63 is longer than 254 bytes; the rest is read as the next rows",
+          "the rest of line 63 is past the 64 rows and is ignored", "line 64 is past the 64 rows and is ignored"}},
+        {"a 65th line", true, fullGrid + Digits(64) + "\r\n", {"line 65 is past the 64 rows and is ignored"}},
+        {"a blank 65th and 66th line",
+         true,
+         fullGrid + "\n\n",
+         {"lines 65 to 66 are past the 64 rows and are ignored"}},
+        {"a letter for a wall",
+         true,
+         gridWith(5, "1111x" + std::string(59, '1') + "\n"),
+         {"line 5, column 5 is \"x\", no digit; it reads as 0"}},
+        {"spaces between the cells",
+         true,
+         gridWith(3, "1 0 1\n"),
+         {"line 3, column 2 is \" \", no digit, and so is 1 more cell of its row; they read as 0",
+          "line 3 holds 5 of the 64 cells; the others read as 0"}},
+        {"a character of two bytes",
+         true,
+         gridWith(2, "10\x81\xA1" + Digits(62) + "\n"),
+         {"line 2, column 3 is \"\\x81\", no digit, and so is 1 more cell of its row; they read as 0; each byte "
+          "beyond ASCII takes a cell, so a character of several bytes shifts the rest of the row"}},
+        {"a letter in the rest of a long line",
+         true,
+         gridWith(2, Digits(256) + "x\n"),
+         {"line 2 is longer than 254 bytes; the rest is read as the next rows",
+          "line 2, column 257 is \"x\", no digit; it reads as 0", "line 64 is past the 64 rows and is ignored"}},
         {"a long line in a short file",
          true,
          Digits(64) + "\n" + Digits(300) + "\n",
@@ -532,8 +649,28 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
           "2 PLAYER records (records 1, 2); the last one read is the player"}},
         {"a last line without its break",
          false,
-         twoRecords.substr(0, twoRecords.size() - 1),
-         {"the last line (line 20, a fire radius) has no line break, so its last character is not read"}},
+         shooterLast.substr(0, shooterLast.size() - 1),
+         {"the file ends inside record 2, in its fire radius line (line 20), before its line break; its last "
+          "character is not read"}},
+        {"a file cut before its last value", false, shooterLast.substr(0, shooterLast.size() - 4), {noLastValue}},
+        {"a file cut inside its last label", false, shooterLast.substr(0, shooterLast.size() - 10), {noLastValue}},
+        {"a file cut inside its last line break",
+         false,
+         crLfRecords.substr(0, crLfRecords.size() - 1),
+         {"the file ends inside record 2, in its fire radius line (line 20), inside its line break; the value is read "
+          "whole"}},
+        {"a file cut inside a record's first line",
+         false,
+         twoRecords + "[3] @ PL",
+         {"the file ends inside record 3, in its first line (line 21); the record is left out"}},
+        {"a line of the reader's limit",
+         false,
+         Record("PLAYER") + std::string(254, '#') + "\n" +
+             Record("STAIRS").substr(std::string("// one object\n").size()),
+         {"line 11 is exactly 254 bytes long; its line break is read as the next line",
+          "record 2 (line 11) has the kind \"\", which is no keyword; it is read as a PLAYER",
+          "the file ends inside record 3, before its kind line (line 21); the record is left out",
+          "2 PLAYER records (records 1, 2); the last one read is the player"}},
         {"a file that ends after five lines of a record",
          false,
          twoRecords + fiveLines,
@@ -544,9 +681,11 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
          {"the file ends inside record 3, in its key line (line 26); the record is left out"}},
         {"a long line",
          false,
-         Record("PLAYER") + std::string(300, '#') + "\n" + Record("STAIRS").substr(std::string("// one object\n").size()),
+         Record("PLAYER") + std::string(300, '#') + "\n" +
+             Record("STAIRS").substr(std::string("// one object\n").size()),
          {"line 11 is longer than 254 bytes; the rest is read as the next lines",
-          "record 2 (line 11) has the kind \"" + std::string(35, '#') + "\", which is no keyword; it is read as a PLAYER",
+          "record 2 (line 11) has the kind \"" + std::string(35, '#') +
+              "\", which is no keyword; it is read as a PLAYER",
           "the file ends inside record 3, before its kind line (line 21); the record is left out",
           "2 PLAYER records (records 1, 2); the last one read is the player"}},
     };
@@ -562,7 +701,7 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
             LinkObjectsAndSnapshot();
         }
         const std::vector<std::string> lines = LogLines();
-        ASSERT_EQ(lines.size(), before + c.told.size());
+        ASSERT_EQ(lines.size(), before + c.told.size()) << lines.back();
         for (size_t i = 0; i < c.told.size(); ++i)
             EXPECT_EQ(lines[before + i], "Stage file " + path + ": " + c.told[i]);
         EXPECT_EQ(stageFileError, "");
@@ -570,7 +709,7 @@ TEST_F(StageFilesTest, OddFilesAreReadAsEverAndNamedInTheLog) {
 }
 
 // The reading itself is as it always was: what a short line and a short file
-// leave, and the last player winning.
+// leave, what a 65th line and a cut record leave, and the last player winning.
 TEST_F(StageFilesTest, OddFilesKeepTheirReading) {
     static int grid[MAP_SIZE][MAP_SIZE];
     ReadGridFile(grid, Write("grid.txt", Digits(64) + "\n" + Digits(30) + "\n").c_str());
@@ -579,6 +718,38 @@ TEST_F(StageFilesTest, OddFilesKeepTheirReading) {
     EXPECT_EQ(grid[1][30], 0);
     EXPECT_EQ(grid[0][63], 4);
     EXPECT_EQ(grid[2][0], 0);
+
+    // A 65th line and the rest of a long last line change no cell; a
+    // character of two bytes takes two cells and shifts the rest of its row.
+    std::string grid64;
+    for (int row = 0; row < MAP_SIZE; ++row) grid64 += Digits(row == 63 ? 300 : 64, row) + "\n";
+    ReadGridFile(
+        grid,
+        Write("grid.txt", "10\x81\xA1" + Digits(62) + "\n" + grid64.substr(grid64.find('\n') + 1) + "7\n").c_str());
+    EXPECT_EQ(grid[0][1], 0);
+    EXPECT_EQ(grid[0][2], 0);
+    EXPECT_EQ(grid[0][3], 0);
+    EXPECT_EQ(grid[0][4], 1);
+    EXPECT_EQ(grid[0][63], 0);  // the 60th digit, 0, is the last that fits
+    EXPECT_EQ(grid[62][63], (62 + 63) % 10);
+    EXPECT_EQ(grid[63][0], 63 % 10);
+    EXPECT_EQ(grid[63][63], (63 + 63) % 10);
+
+    // A shooter's fire radius of 200 in a file cut inside its line: the
+    // record stays, with what is left of the value.
+    RecordText shooter;
+    shooter.kind = "ENEMY06";
+    shooter.fire = "200";
+    const std::string lf = Record("PLAYER") + Record(shooter);
+    const std::string crLf = Record(RecordText{}, "\r\n") + Record(shooter, "\r\n");
+    const std::pair<std::string, double> cuts[] = {
+        {lf.substr(0, lf.size() - 1), 20}, {lf.substr(0, lf.size() - 4), 0}, {crLf.substr(0, crLf.size() - 1), 200}};
+    for (const auto& [text, fire] : cuts) {
+        Load(text);
+        ASSERT_EQ(stageObjectCount, 2);
+        EXPECT_EQ(objectListTail->kind, ENEMY06);
+        EXPECT_EQ(objectListTail->fireRadius, fire);
+    }
 
     Load(Record("PLAYER") + Record("STAIRS") + std::string(10, '\n'));
     const std::vector<GameObject*> records = Records();

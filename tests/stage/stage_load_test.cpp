@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "stage/path_search.h"
@@ -83,12 +85,16 @@ TEST_F(StageLoadTest, StagesFiveAndNineOpenTheNextMusicArea) {
 }
 
 // No stage runs without its files and its player: the player is told and
-// the title menu takes over.
+// the title menu takes over. A named pipe in a file's place is refused as
+// a missing file is, without waiting for anything to be written into it.
 TEST_F(StageLoadTest, BrokenStageReportsAndReturnsToTheTitleMenu) {
     const char* files[] = {"data/map/MapData01.txt", "data/map/JMapData01.txt", "data/object/ObjectData01.txt"};
-    for (const char* missing : files) {
+    for (int i = 0; i < 6; ++i) {
+        const char* missing = files[i % 3];
+        const bool pipe = i >= 3;
         WriteStage(root(), 1, WalledTiles(), WalledTiles(), DefaultObjects());
         std::filesystem::remove(root() / missing);
+        if (pipe) ASSERT_EQ(mkfifo((root() / missing).c_str(), 0644), 0);
         const size_t logBefore = ReadLog().size();
         SetBlendMode(BLEND_NONE, 255);
         currentScene = SCENE_STAGE_LOAD;
@@ -98,6 +104,8 @@ TEST_F(StageLoadTest, BrokenStageReportsAndReturnsToTheTitleMenu) {
         const std::string told = ReadLog().substr(logBefore);
         EXPECT_NE(told.find("Kelvara"), std::string::npos) << missing;
         EXPECT_NE(told.find(std::filesystem::path(missing).filename().string()), std::string::npos) << told;
+        EXPECT_NE(told.find(pipe ? "Is a named pipe" : "No such file"), std::string::npos) << told;
+        std::filesystem::remove(root() / missing);
     }
 
     const size_t logBefore = ReadLog().size();
