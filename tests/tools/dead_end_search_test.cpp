@@ -11,6 +11,7 @@
 #include <string>
 
 #include "drawn_stage.h"
+#include "tools/stage-maker/dead_end_search.h"
 #include "tools/stage-maker/autopilot.h"
 
 namespace {
@@ -18,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The stage played through by its plan in the game, in a process of its own.
+// The dead-end search's own faults, with the stage's losing wrong moves played.
+std::vector<std::string> DeadEnds(const StageSource& stage) { return CheckDeadEnds(stage, PlayLosingWrongMoves(stage)); }
+
 bool ClearsByItsPlan(const StageSource& stage) {
     const fs::path scratch = fs::temp_directory_path() / ("dead-end-play-" + std::to_string(getpid()));
     fs::remove_all(scratch);
@@ -57,24 +61,27 @@ void PrintTo(const Trap& trap, std::ostream* out) { *out << trap.name; }
 
 // A shooter beaten by its own fireball hands its key to empty hands only: the
 // mirror spent, a weapon stepped on while the fireball flies home fills them.
-// Here the second mirror lies in the corridor in line with the key shooter.
+// Here the tongs for the vertical patrol lie in line with the key shooter,
+// at the end of its corridor; the key opens the way to the other patrol.
 const std::string keyShooter =
     "stage 1\nat 1 1\nmap\n"
     "################\n"
-    "#@......#......#\n"
+    "#@.....V#......#\n"
     "#..m....L..p...#\n"
     "#.Q.....#..a...#\n"
     "#.......####D###\n"
     "###.####   #S#\n"
-    "  #.#      ###\n"
-    "  #n#\n"
+    "  #X#      ###\n"
+    "  #b#\n"
     "  #P#\n"
     "  #.#\n"
     "  #s#\n"
     "  ###\n"
-    "end\nobjects\nS STAIRS\nD DOOR0\nL DOOR1\n@ PLAYER\nm ITEM06\nn ITEM06\na ITEM00\np ENEMY00 right\n"
-    "s ENEMY06 sense=0 fire=120 key\nQ SPOT\nP SPOT\nend\n"
-    "plan\ntake n\nuntil gone s\ndoor L right\ntake a\nram p\nstairs\nend\n";
+    "end\nobjects\nS STAIRS\nD DOOR0\nL DOOR1\n@ PLAYER\nm ITEM06\na ITEM00\nb ITEM01\np ENEMY00 right\n"
+    "V ENEMY01 down\ns ENEMY06 sense=0 fire=120 key\nQ SPOT\nP SPOT\nX SPOT\nend\n"
+    "plan\ntake m\nwalk P\nuntil gone s\ndoor L right\ntake a\nram p\ntake b\nram V\nstairs\nend\n"
+    // Turning away from its fireball spends the only mirror.
+    "wrong flinch\nexpect lost unbeatable s\ntake m\nwalk X\nhold down 9\nhold up 6\nwait 40\nend\n";
 
 // A homer moves only once the player is within its sense radius: carry its
 // weapon through a one-way warp to where it can never sense you, and it
@@ -118,12 +125,12 @@ const std::string patrolLane =
     " #.....p.....#\n"
     " ###########.####\n"
     "        #.......#\n"
-    "        #.v.....#\n"
+    "        #.V.....#\n"
     "        #.......#\n"
     "        ####D####\n"
     "           #S#\n"
-    "end\nobjects\nS STAIRS\nD DOOR0\n@ PLAYER\na ITEM00\ny ITEM01\np ENEMY00 right\nv ENEMY01 down\nQ SPOT\nend\n"
-    "plan\ntake a\nram p\ntake y\nram v\nstairs\nend\n";
+    "end\nobjects\nS STAIRS\nD DOOR0\n@ PLAYER\na ITEM00\ny ITEM01\np ENEMY00 right\nV ENEMY01 down\nQ SPOT\nend\n"
+    "plan\ntake a\nram p\ntake y\nram V\nstairs\nend\n";
 
 // An item on the arrows is taken as the slide carries the player over it,
 // or passed by for good by hands that are full.
@@ -164,16 +171,16 @@ class DeadEndTrapTest : public ::testing::TestWithParam<Trap> {};
 TEST_P(DeadEndTrapTest, IsRefusedUntilAWrongMovePlaysItAndItsTwinIsAccepted) {
     const Trap& trap = GetParam();
     const StageSource stage = ReadDrawnStage(trap.stage);
-    const std::vector<std::string> faults = CheckStageRules(stage);
+    const std::vector<std::string> faults = DeadEnds(stage);
     EXPECT_TRUE(Says(faults, lists + trap.fault)) << ::testing::PrintToString(faults);
     EXPECT_FALSE(Says(faults, "no way to the stairs")) << ::testing::PrintToString(faults);
     EXPECT_TRUE(ClearsByItsPlan(stage)) << "the stage can still be won, as its plan shows";
 
-    const std::vector<std::string> listed = CheckStageRules(ReadDrawnStage(trap.stage + trap.wrongMove));
+    const std::vector<std::string> listed = DeadEnds(ReadDrawnStage(trap.stage + trap.wrongMove));
     EXPECT_TRUE(listed.empty()) << ::testing::PrintToString(listed);
 
     const StageSource twin = ReadDrawnStage(trap.forgiving);
-    EXPECT_TRUE(CheckStageRules(twin).empty()) << ::testing::PrintToString(CheckStageRules(twin));
+    EXPECT_TRUE(DeadEnds(twin).empty()) << ::testing::PrintToString(DeadEnds(twin));
     EXPECT_TRUE(ClearsByItsPlan(twin));
 }
 
@@ -181,12 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
     Traps, DeadEndTrapTest,
     ::testing::Values(
         Trap{"AShootersKeyIntoFullHands", keyShooter,
-             " (stranded): in the room at 2,2 holding ITEM06, after sending the fireball of s (ENEMY06) back from "
-             "4,8 and taking n (ITEM06) before it lands, so that its key is lost",
-             "wrong key-into-full-hands\nexpect lost stranded Q\ntake m\ntake n\nuntil gone s\nend\n",
-             // The second mirror lies out of the shooter's line.
-             Replaced(Replaced(Replaced(keyShooter, "  #n#", "  #.#"), "#.Q.....#", "#.Q..n..#"), "take n\n",
-                      "take m\nwalk P\n")},
+             " (stranded): in the room at 2,2 holding ITEM01, after sending the fireball of s (ENEMY06) back from "
+             "4,8 and taking b (ITEM01) before it lands, so that its key is lost",
+             "wrong key-into-full-hands\nexpect lost stranded Q\ntake m\ntake b\nuntil gone s\nend\n",
+             // The tongs lie out of the shooter's line.
+             Replaced(Replaced(keyShooter, "  #b#", "  #.#"), "#.Q.....#", "#.Q..b..#")},
         Trap{"AHomerThatNeverSensesThePlayer", sleepingHomer,
              " (stranded): in the room at 14,2 holding ITEM05, after going one way to 14,2",
              "wrong warp-armed\nexpect lost stranded t\ntake e\nwarp w\nend\n",
@@ -196,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
              " (stranded): in the room at 2,2 holding ITEM01, after taking y (ITEM01) at 6,2",
              "wrong lane-without-its-weapon\nexpect lost stranded Q\ntake y\nend\n",
              // A nook beside the lane to step aside into.
-             Replaced(Replaced(patrolLane, " ###########.####", " ######.####.####"), "        #.......#\n        #.v",
-                      "       ##.......#\n        #.v")},
+             Replaced(Replaced(patrolLane, " ###########.####", " ######.####.####"), "        #.......#\n        #.V",
+                      "       ##.......#\n        #.V")},
         Trap{"AnItemOnAChuteAndFullHands", chuteItem,
              " (stranded): in the room at 2,6 holding ITEM01, after going one way to 2,6",
              "wrong armed-down-the-chute\nexpect lost stranded Z\ntake b\nwalk Z\nend\n",
@@ -210,7 +216,7 @@ TEST(DeadEndSearch, AWrongMoveListsOnlyThePatchItWalks) {
     // patch in them breaks them. The wrong move walks the first.
     const std::string firstPatch =
         "wrong shoes-on-the-first-patch\nexpect lost no-shoes\ntake h\nwalk U\nhold right 40\nend\n";
-    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(twoPatches + firstPatch));
+    const std::vector<std::string> faults = DeadEnds(ReadDrawnStage(twoPatches + firstPatch));
     EXPECT_FALSE(Says(faults, "walking the arrows at 4,3")) << ::testing::PrintToString(faults);
     EXPECT_FALSE(Says(faults, "walking the arrows at 5,3")) << ::testing::PrintToString(faults);
     EXPECT_TRUE(Says(faults, "walking the arrows at 5,5") || Says(faults, "walking the arrows at 6,5") ||
@@ -232,8 +238,8 @@ TEST(DeadEndSearch, APatrolRidesTheArrowsIntoTheNextHall) {
         "         #S#\n"
         "end\nobjects\nS STAIRS\nD DOOR0\n@ PLAYER\na ITEM00\np ENEMY00 right\nend\n"
         "plan\ntake a\nram p\nstairs\nend\n";
-    EXPECT_TRUE(CheckStageRules(ReadDrawnStage(text)).empty())
-        << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(text)));
+    EXPECT_TRUE(DeadEnds(ReadDrawnStage(text)).empty())
+        << ::testing::PrintToString(DeadEnds(ReadDrawnStage(text)));
     EXPECT_TRUE(ClearsByItsPlan(ReadDrawnStage(text)));
 }
 
@@ -259,8 +265,11 @@ TEST(DeadEndSearch, AFireballThePlayerStepsAsideFromBreaksTheBarricadeBeyond) {
         " #S#\n"
         "end\nobjects\nS STAIRS\nD DOOR0\nB BARRICADE\n@ PLAYER\nm ITEM06\ns ENEMY06 sense=0 fire=200\nX SPOT\nend\n"
         "plan\nwalk X\nhold right 6\nuntil gone B\ntake m\nwalk X\nuntil gone s\nstairs\nend\n";
-    EXPECT_TRUE(CheckStageRules(ReadDrawnStage(text)).empty())
-        << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(text)));
+    // Only turning away from the shooter, which spends the mirror, loses it.
+    const std::vector<std::string> faults = DeadEnds(ReadDrawnStage(text));
+    EXPECT_FALSE(Says(faults, "no way to the stairs")) << ::testing::PrintToString(faults);
+    for (const std::string& f : faults)
+        if (f.find(lists) != std::string::npos) EXPECT_TRUE(Says({f}, "after spending the mirror")) << f;
 }
 
 }  // namespace

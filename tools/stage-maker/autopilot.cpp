@@ -115,6 +115,7 @@ struct Pilot {
     std::vector<PlayedStep> steps;
     bool heldMirror = false;
     int spentOn = -1, lastArrow = -1;
+    const GameObject* flyingHome = nullptr;  // the fireball the mirror just sent off
 
     void Fail(const std::string& why) {
         if (failure.empty()) {
@@ -540,8 +541,13 @@ void RecordStep() {
                 nearest = o;
         for (size_t i = 0; nearest && i < p.bound.size(); ++i)
             if (p.bound[i].record == nearest->owner) p.spentOn = static_cast<int>(i);
+        p.flyingHome = nearest;
     }
     p.heldMirror = mirror;
+    // While the fireball the mirror sent off flies, the mirror is spent but
+    // its shooter may yet fall to it: nothing is told until it lands.
+    if (p.flyingHome && p.spentOn >= 0 && p.bound[p.spentOn].record->fireball == p.flyingHome) return;
+    p.flyingHome = nullptr;
     const PlayedStep step{LiveState(), p.spentOn, p.lastArrow};
     if (!p.steps.empty() && p.steps.back().state == step.state && p.steps.back().spentOn == step.spentOn &&
         p.steps.back().lastArrow == step.lastArrow)

@@ -369,10 +369,20 @@ public:
     // The state's cell made the name of its room; a warp cell is where it
     // leads; alike objects and followers' rooms named the same way.
     PlayState Settle(PlayState st) {
-        for (int hops = 0; hops < 4; ++hops) {
-            const int to = WarpFrom(st.cell, st.hiddenWarp);
-            if (to < 0) break;
-            st.cell = to;
+        // A player on a warp or on the arrows is on its way: it settles where
+        // the warp or the slide sets it down (or on an item its hands take).
+        for (int hops = 0; hops < 8; ++hops) {
+            if (const int to = WarpFrom(st.cell, st.hiddenWarp); to >= 0) {
+                st.cell = to;
+                continue;
+            }
+            if (!Arrow(st.cell) || st.shoes || SlidePath(st.cell).empty()) break;
+            const uint64_t sticky = Sticky(st);
+            if (stickyAt_.count(st.cell) && (sticky >> stickyAt_.at(st.cell) & 1)) break;
+            for (int p : SlidePath(st.cell)) {
+                st.cell = p;
+                if (stickyAt_.count(p) && (sticky >> stickyAt_.at(p) & 1)) break;
+            }
         }
         st.lying = Canonical(st.lying, twins_);
         st.standing = Canonical(st.standing, twins_);
@@ -869,6 +879,17 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
     for (int d : f.downstream) {
         PlayState to = st;
         to.cell = d;
+        // Onto an item its hands take in passing: taken on the way.
+        int takenOnTheWay = -1;
+        if (stickyAt_.count(d) && (key.sticky >> stickyAt_.at(d) & 1)) {
+            takenOnTheWay = stickyAt_.at(d);
+            to.lying &= ~(uint64_t(1) << takenOnTheWay);
+            if (s_.objects[takenOnTheWay].keyword == "ITEM08") {
+                to.shoes = true;
+            } else {
+                to.weapon = KindDigit(s_.objects[takenOnTheWay].keyword);
+            }
+        }
         std::vector<int> along;
         if (!near.empty()) {
             const PlayState landed = Settle(to);
@@ -892,7 +913,7 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
             PlayState moved = to;
             for (size_t k = 0; k < along.size(); ++k)
                 if (c >> k & 1) moved.place[along[k]] = static_cast<int16_t>(d);
-            const Move m{Settle(moved), MoveType::ONE_WAY, -1, -1, d, -1, -1};
+            const Move m{Settle(moved), MoveType::ONE_WAY, takenOnTheWay, -1, d, -1, -1};
             out.push_back(m);
             out.back().place = out.back().to.cell;
         }
@@ -916,13 +937,13 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
         add(to, MoveType::TAKE, i, -1, to.cell);
     }
 
-    std::set<std::pair<int, int>> landed;
+    std::set<std::tuple<int, int, int>> landed;
     for (const ShoeWalk& w : f.shoeWalks) {
         auto walk = [&](PlayState to, int item) {
             to.shoes = false;
             to.cell = w.exit;
             to = Settle(to);
-            if (landed.insert({to.cell, item}).second) {
+            if (landed.insert({to.cell, item, w.patch}).second) {
                 out.push_back({to, MoveType::SHOE_WALK, item, -1, w.arrow, w.exit, w.patch});
             }
         };
@@ -1002,7 +1023,9 @@ void Search::Successors(const PlayState& st, std::vector<Move>& out, bool& goal)
 
 std::string Search::Describe(const Move& m) const {
     switch (m.type) {
-    case MoveType::ONE_WAY: return "going one way to " + CellText(m.cell);
+    case MoveType::ONE_WAY:
+        return "going one way to " + CellText(m.cell) +
+               (m.object >= 0 ? ", taking " + Name(s_, m.object) + " on the way" : std::string());
     case MoveType::TAKE: return "taking " + Name(s_, m.object) + " at " + CellText(m.cell);
     case MoveType::SHOE_WALK:
         return "walking the arrows at " + CellText(m.cell) + " in stone shoes to " + CellText(m.cell2) +
@@ -1049,7 +1072,7 @@ DeadEndReport Run(Search& search, const PlayState& from, size_t limit, bool tell
     std::set<std::tuple<int, int, int, std::string, std::string>> told;
     auto lose = [&](const PlayState& st, const Move* m) {
         DeadEnd d{st, {}, Held(st), m ? search.Describe(*m) : "the start", {}};
-        if (m) d.at = {m->type, m->place};
+        if (m) d.at = {m->type, m->place, m->type == MoveType::ONE_WAY ? m->object : -1};
         if (!told.insert({static_cast<int>(d.at.kind), d.at.place, d.state.cell, d.held, d.move}).second) return;
         for (size_t i = 1; i < stack.size(); ++i) d.path.push_back(search.Describe(stack[i - 1].moves[stack[i].came]));
         report.deadEnds.push_back(d);
@@ -1193,8 +1216,12 @@ MovePlace PlayedMove(Search& search, const PlayState& a, const PlayState& b, con
         if (!(a.opened >> i & 1) && (b.opened >> i & 1))
             return {s.objects[i].keyword == "DOOR1" ? MoveKind::OPEN : MoveKind::BREAK, i};
     if (a.shoes && !b.shoes) return {MoveKind::SHOE_WALK, search.IsArrowCell(step.lastArrow) ? search.PatchOf(step.lastArrow) : -1};
+    int taken = -1;
     for (int i = 0; i < static_cast<int>(s.objects.size()); ++i)
-        if ((a.lying >> i & 1) && !(b.lying >> i & 1)) return {MoveKind::TAKE, i};
+        if ((a.lying >> i & 1) && !(b.lying >> i & 1)) taken = i;
+    // Out of its room: one way, with whatever it took in passing.
+    if (search.RoomOf(a, b.cell) != a.cell) return {MoveKind::ONE_WAY, b.cell, taken};
+    if (taken >= 0) return {MoveKind::TAKE, taken};
     if (a.weapon == 6 && b.weapon < 0) return {MoveKind::SPEND, step.spentOn};
     return {MoveKind::ONE_WAY, b.cell};
 }
@@ -1202,6 +1229,10 @@ MovePlace PlayedMove(Search& search, const PlayState& a, const PlayState& b, con
 // Whether a played losing move is the search's, of the same kind and at the
 // same place: the same object (or one alike), patch, or room.
 bool SameMove(Search& search, const MovePlace& played, const DeadEnd& d) {
+    // An item taken in passing as the way led one way is the same move told
+    // either way.
+    if (played.kind == MoveKind::TAKE && d.at.kind == MoveKind::ONE_WAY && d.at.item >= 0)
+        return search.TwinOf(played.place) == search.TwinOf(d.at.item);
     if (played.kind != d.at.kind) return false;
     if (played.kind == MoveKind::ONE_WAY) {
         PlayState there = d.state;

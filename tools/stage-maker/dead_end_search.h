@@ -54,6 +54,7 @@ enum class MoveKind { ONE_WAY, TAKE, SHOE_WALK, OPEN, BEAT, BREAK, SEND_BACK, SP
 struct MovePlace {
     MoveKind kind = MoveKind::ONE_WAY;
     int place = -1;
+    int item = -1;  // one way: an item the hands took in passing on the way
 };
 
 // Why a dead end cannot be won, in the terms a `wrong` section's expect uses,
