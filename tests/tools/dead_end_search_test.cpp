@@ -241,6 +241,11 @@ TEST(DeadEndSearch, APatrolRidesTheArrowsIntoTheNextHall) {
     EXPECT_TRUE(DeadEnds(ReadDrawnStage(text)).empty())
         << ::testing::PrintToString(DeadEnds(ReadDrawnStage(text)));
     EXPECT_TRUE(ClearsByItsPlan(ReadDrawnStage(text)));
+    // Nor is it left in its closed hall for good, and the arrows it rides
+    // set no player down.
+    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(text));
+    EXPECT_FALSE(Says(faults, "can be stranded")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(Says(faults, "landing")) << ::testing::PrintToString(faults);
 }
 
 TEST(DeadEndSearch, AFireballThePlayerStepsAsideFromBreaksTheBarricadeBeyond) {

@@ -87,6 +87,7 @@ struct ShooterReach {
 // whether it keeps to one straight line (it rides no arrows).
 struct PatrolLine {
     CellSet cells;
+    CellSet keepsTo;  // the cells it comes back to for ever, once its walk repeats
     std::set<int> ends;
     bool straight = true;
     int length = 0;
@@ -411,16 +412,27 @@ public:
         if (o.keyword == "ENEMY01") dr = o.vector == "VECTOR7" ? 1 : o.vector == "VECTOR2" ? -1 : 0;
         if (dc == 0 && dr == 0) {
             line.ends.insert(cell);
+            line.keepsTo = line.cells;
             line.length = 1;
             return line;
         }
-        std::set<std::tuple<int, int, int>> seen;
+        // Each step's cell and way, in order, with the cells it crosses.
+        std::map<std::tuple<int, int, int>, size_t> seen;
+        std::vector<std::vector<int>> crossed;
         bool turned = true;  // set down as if just turned: aligned with the grid
-        while (seen.insert({cell, dc, dr}).second) {
+        for (;;) {
+            if (auto again = seen.find({cell, dc, dr}); again != seen.end()) {
+                for (size_t i = again->second; i < crossed.size(); ++i)
+                    for (int c : crossed[i]) line.keepsTo.set(c);
+                break;
+            }
+            seen[{cell, dc, dr}] = crossed.size();
+            crossed.push_back({cell});
             const int n = At(Col(cell) + dc, Row(cell) + dr);
             const bool wall = !Passable(n, opened, false);
             if (!wall && Arrow(n) && Against(n, dc, dr) && turned) {
                 line.ends.insert(cell);  // stopped by the arrow for good
+                line.keepsTo.set(cell);
                 break;
             }
             if (wall || (Arrow(n) && Against(n, dc, dr))) {
@@ -442,7 +454,11 @@ public:
                 }
                 line.straight = false;
                 line.cells.set(n);
-                for (int p : path) line.cells.set(p);
+                crossed.back().push_back(n);
+                for (int p : path) {
+                    line.cells.set(p);
+                    crossed.back().push_back(p);
+                }
                 cell = path.back();
                 continue;
             }
@@ -1162,6 +1178,21 @@ DeadEndWhy Explain(Search& search, const PlayState& st) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int, int>> PatrolKeepsTo(const StageSource& stage, int object) {
+    Search search(stage);
+    uint64_t everything = 0;
+    for (int i = 0; i < static_cast<int>(stage.objects.size()) && i < 64; ++i) {
+        const std::string& k = stage.objects[i].keyword;
+        if (k == "DOOR1" || k == "BARRICADE") everything |= uint64_t(1) << i;
+    }
+    std::vector<std::pair<int, int>> cells;
+    if (object < 0 || object >= 64 || object >= static_cast<int>(stage.objects.size())) return cells;
+    const CellSet& keepsTo = search.LineOf(object, everything).keepsTo;
+    for (int c = 0; c < CELLS; ++c)
+        if (keepsTo.test(c)) cells.push_back({Col(c), Row(c)});
+    return cells;
+}
 
 std::vector<int> Followers(const StageSource& stage) {
     std::vector<int> followers;

@@ -44,6 +44,10 @@ struct PlayState {
     bool operator==(const PlayState&) const = default;
 };
 
+// The cells (column, row) a patrol, object `object` of the stage, comes back
+// to for ever as the game walks it with every door and barricade open: where
+// it can be left for good.
+std::vector<std::pair<int, int>> PatrolKeepsTo(const StageSource& stage, int object);
 // The chasers and homers of a stage, in the order `PlayState::place` keeps them.
 std::vector<int> Followers(const StageSource& stage);
 

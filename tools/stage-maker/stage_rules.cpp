@@ -123,12 +123,21 @@ void CheckStranding(const StageSource& s, const std::set<char>& everythingOpen,
         for (CellAt n : next) from[n].push_back(at);
     }
     std::map<CellAt, bool> checked;
-    for (const SourceObject& o : s.objects) {
+    for (size_t i = 0; i < s.objects.size(); ++i) {
+        const SourceObject& o = s.objects[i];
         if (!IsEnemyKeyword(o.keyword) || o.keyword == "ENEMY05" || o.keyword == "ENEMY06") continue;
         Mover walker;
         walker.enemy = true;
         walker.opened = player.opened;
-        for (CellAt e : ReachFrom(s, walker, {o.col, o.row})) {
+        // A patrol walks one way for ever: only where its walk comes back to
+        // can it be left; a roamer anywhere it can go.
+        std::set<CellAt> goes;
+        if (o.keyword == "ENEMY00" || o.keyword == "ENEMY01") {
+            for (auto [c, r] : PatrolKeepsTo(s, static_cast<int>(i))) goes.insert({c, r});
+        } else {
+            goes = ReachFrom(s, walker, {o.col, o.row});
+        }
+        for (CellAt e : goes) {
             if (IsArrow(s.tile[e.second][e.first]) || checked.count(e)) continue;
             std::set<CellAt> comers = {e};
             std::vector<CellAt> todo = {e};

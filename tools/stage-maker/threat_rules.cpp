@@ -419,7 +419,16 @@ void CheckShootersOnScreen(const StageSource& s, const std::function<void(const 
 // radius, and the shooter touches only when the floor carries it, so it is
 // its fireball that must not reach the landing in time.
 void CheckSafeArrivals(const StageSource& s, const std::function<void(const std::string&)>& fault) {
-    const std::vector<Landing> landings = Landings(s);
+    // Only where the player can step on does it land: arrows that only an
+    // enemy rides, or a warp beyond the player's reach, set nobody down.
+    std::set<char> everything;
+    for (const SourceObject& o : s.objects)
+        if (o.keyword == "DOOR0" || o.keyword == "DOOR1" || o.keyword == "BARRICADE") everything.insert(o.marker);
+    const std::set<CellAt> reach = Reach(s, everything);
+    std::vector<Landing> landings;
+    for (const Landing& landing : Landings(s))
+        if (std::any_of(landing.from.begin(), landing.from.end(), [&](CellAt at) { return reach.count(at); }))
+            landings.push_back(landing);
     // The fireball is fired 40 px out and hits under 15 px of the player's
     // corner, its own 7 px across and down from the shooter's.
     const double fireballReach = FIREBALL_START + FIREBALL_SPEED * WARNING_FRAMES + FIREBALL_HIT + FIREBALL_OFFSET;
