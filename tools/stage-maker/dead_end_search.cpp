@@ -585,8 +585,8 @@ public:
         const Whereabouts& from = WhereaboutsOf(slot, st);
         const SourceObject& o = s_.objects[followers_[slot]];
         const ReachKey key = KeyOf(st, st.cell);
-        const std::tuple<int, int, ReachKey, int> id{slot, st.place[slot], st.place[slot] < 0 ? ReachKey{} : KeyOf(st, st.place[slot]),
-                                                     to.cells.empty() ? -1 : to.cells.front()};
+        const std::tuple<int, int, ReachKey, const RoomFacts*> id{slot, st.place[slot], st.place[slot] < 0 ? ReachKey{} : KeyOf(st, st.place[slot]),
+                                                     &to};
         auto found = reaches_.find({id, key.opened});
         if (found != reaches_.end()) return found->second;
         CellSet walkable;
@@ -686,9 +686,9 @@ private:
     };
     std::map<std::tuple<int, int, ReachKey>, std::unique_ptr<Whereabouts>, PlaceKeyLess> whereabouts_;
     struct ReachesLess {
-        bool operator()(const std::pair<std::tuple<int, int, ReachKey, int>, uint64_t>& a,
-                        const std::pair<std::tuple<int, int, ReachKey, int>, uint64_t>& b) const {
-            auto flat = [](const std::pair<std::tuple<int, int, ReachKey, int>, uint64_t>& t) {
+        bool operator()(const std::pair<std::tuple<int, int, ReachKey, const RoomFacts*>, uint64_t>& a,
+                        const std::pair<std::tuple<int, int, ReachKey, const RoomFacts*>, uint64_t>& b) const {
+            auto flat = [](const std::pair<std::tuple<int, int, ReachKey, const RoomFacts*>, uint64_t>& t) {
                 const ReachKey& k = std::get<2>(t.first);
                 return std::make_tuple(std::get<0>(t.first), std::get<1>(t.first), k.cell, k.opened, k.seal, k.shoes,
                                        k.hidden, k.sticky, k.blocking, std::get<3>(t.first), t.second);
@@ -696,7 +696,7 @@ private:
             return flat(a) < flat(b);
         }
     };
-    std::map<std::pair<std::tuple<int, int, ReachKey, int>, uint64_t>, bool, ReachesLess> reaches_;
+    std::map<std::pair<std::tuple<int, int, ReachKey, const RoomFacts*>, uint64_t>, bool, ReachesLess> reaches_;
     // Weapons, or enemies, that are alike in every way the search sees: of
     // the same kind, in one room whatever is open (enemies: roaming the same
     // cells, with no key). Each object's first twin and the twin before it.
@@ -1218,7 +1218,6 @@ DeadEndReport SearchDeadEndsFrom(const StageSource& stage, const PlayState& from
     return Run(search, from, STATE_LIMIT, true);
 }
 
-DeadEndReport SearchDeadEnds(const StageSource& stage) { return SearchDeadEndsFrom(stage, StartState(stage)); }
 
 DeadEndWhy ExplainDeadEnd(const StageSource& stage, const PlayState& st) {
     Search search(stage);
@@ -1273,6 +1272,8 @@ bool SameMove(Search& search, const MovePlace& played, const DeadEnd& d) {
     return search.TwinOf(played.place) == search.TwinOf(d.at.place);
 }
 
+// The first move of a played wrong move after which the stage could no
+// longer be won; false when every step could still win.
 bool LosingMove(Search& search, const std::vector<PlayedStep>& steps, MovePlace& at) {
     if (steps.empty()) return false;
     std::vector<PlayState> settled;
@@ -1296,10 +1297,6 @@ bool LosingMove(Search& search, const std::vector<PlayedStep>& steps, MovePlace&
 
 }  // namespace
 
-bool LosingMoveOfPlay(const StageSource& stage, const std::vector<PlayedStep>& steps, MovePlace& at) {
-    Search search(stage);
-    return search.Fits() && LosingMove(search, steps, at);
-}
 
 bool ExpectNames(const StageSource& stage, const WrongMove& move, const PlayState& st, const DeadEndWhy& why) {
     if (move.expect != why.loss) return false;

@@ -101,16 +101,12 @@ struct SectionPlay {
 
 // The start of the stage: everything standing, lying and shut.
 PlayState StartState(const StageSource& stage);
-// Every losing move reachable from `from` (the start by default).
-DeadEndReport SearchDeadEnds(const StageSource& stage);
+// Every losing move reachable from `from`.
 DeadEndReport SearchDeadEndsFrom(const StageSource& stage, const PlayState& from);
 // Why a state that cannot win cannot.
 DeadEndWhy ExplainDeadEnd(const StageSource& stage, const PlayState& state);
 // Whether the player of `state` can walk to `cell` (row * 64 + column).
 bool CanWalkTo(const StageSource& stage, const PlayState& state, int cell);
-// The first move of a played wrong move after which the stage could no
-// longer be won; false when every step could still win.
-bool LosingMoveOfPlay(const StageSource& stage, const std::vector<PlayedStep>& steps, MovePlace& at);
 // The design rule: every losing move is one that a `wrong` section, played
 // in the game, makes itself, of the same kind at the same place; a fault
 // says where, with what in hand and after which move.
