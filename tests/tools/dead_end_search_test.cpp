@@ -273,8 +273,9 @@ TEST(DeadEndSearch, AFireballThePlayerStepsAsideFromBreaksTheBarricadeBeyond) {
     // Only turning away from the shooter, which spends the mirror, loses it.
     const std::vector<std::string> faults = DeadEnds(ReadDrawnStage(text));
     EXPECT_FALSE(Says(faults, "no way to the stairs")) << ::testing::PrintToString(faults);
-    for (const std::string& f : faults)
+    for (const std::string& f : faults) {
         if (f.find(lists) != std::string::npos) EXPECT_TRUE(Says({f}, "after spending the mirror")) << f;
+    }
 }
 
 }  // namespace
