@@ -274,7 +274,8 @@ TEST(DeadEndSearch, AFireballThePlayerStepsAsideFromBreaksTheBarricadeBeyond) {
     const std::vector<std::string> faults = DeadEnds(ReadDrawnStage(text));
     EXPECT_FALSE(Says(faults, "no way to the stairs")) << ::testing::PrintToString(faults);
     for (const std::string& f : faults) {
-        if (f.find(lists) != std::string::npos) EXPECT_TRUE(Says({f}, "after spending the mirror")) << f;
+        if (f.find(lists) == std::string::npos) continue;
+        EXPECT_TRUE(Says({f}, "after spending the mirror")) << f;
     }
 }
 

@@ -353,10 +353,15 @@ std::vector<Landing> Landings(const StageSource& s) {
 // opened by then, when the player arrives at `landing`: a walker over its
 // room with those doors and barricades open, a chaser or a homer wherever
 // the player can lead it on the way to where it steps on for the landing.
+// A landing whose warp or arrows the player cannot step on while the enemy
+// stands, with these doors open, sets nobody down near it.
 EnemyReach WhereItCanBe(const StageSource& s, const SourceObject& o, const std::vector<std::set<char>>& openable,
                         const Landing& landing) {
     EnemyReach all;
     for (const std::set<char>& open : openable) {
+        const std::set<CellAt> player = Reach(s, open);
+        if (std::none_of(landing.from.begin(), landing.from.end(), [&](CellAt at) { return player.count(at); }))
+            continue;
         const std::set<CellAt> opened = CellsOf(s, open);
         EnemyReach here = ReachOf(s, o, opened);
         if (o.keyword == "ENEMY03" || o.keyword == "ENEMY05") {
@@ -436,11 +441,9 @@ void CheckSafeArrivals(const StageSource& s, const std::function<void(const std:
         if (!IsEnemyKeyword(o.keyword)) continue;
         const std::vector<std::set<char>> openable = OpenableWhileStanding(s, o);
         const double speed = SpeedOf(o.keyword);
-        const bool led = o.keyword == "ENEMY03" || o.keyword == "ENEMY05";
         EnemyReach enemy;
         for (const Landing& landing : landings) {
-            // A walker goes where it goes whichever way the player comes.
-            if (led || enemy.cells.empty()) enemy = WhereItCanBe(s, o, openable, landing);
+            enemy = WhereItCanBe(s, o, openable, landing);
             double nearest = 1e9;
             CellAt where;
             for (CellAt e : enemy.cells) {
