@@ -12,26 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "drawn_stage.h"
 #include "tools/stage-maker/stage_source.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-StageSource Read(const std::string& text) {
-    const fs::path path = fs::temp_directory_path() / ("stage-rules-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(path) << text;
-    StageSource stage;
-    std::string error;
-    EXPECT_TRUE(ReadStageSource(path.string(), stage, error)) << error;
-    fs::remove(path);
-    return stage;
-}
-
-bool Says(const std::vector<std::string>& faults, const std::string& words) {
-    return std::any_of(faults.begin(), faults.end(),
-                       [&](const std::string& f) { return f.find(words) != std::string::npos; });
-}
 
 // Two rooms: the start room on the west, with the arrows out of it east into
 // a room across the void; the sealed exit and the stairs in the east room.
@@ -51,7 +37,7 @@ std::string TwoRooms(const std::string& enemyRoom, const std::string& way) {
 TEST(StageRules, TheRingIsDrawnAsWallOnlyWhereARoomTouchesIt) {
     // The map's first row and column lie next to the ring: the floor at
     // (1, 2) touches it, the walls along the rest do not.
-    StageSource s = Read("stage 3\nat 1 1\nmap\n####\n@..#\n####\nend\nobjects\n@ PLAYER\nend\n");
+    StageSource s = ReadDrawnStage("stage 3\nat 1 1\nmap\n####\n@..#\n####\nend\nobjects\n@ PLAYER\nend\n");
     EXPECT_EQ(s.tile[2][0], 1);
     EXPECT_EQ(s.tile[1][0], 1);  // a corner neighbour of the floor
     EXPECT_EQ(s.tile[5][0], 7);
@@ -62,7 +48,7 @@ TEST(StageRules, TheRingIsDrawnAsWallOnlyWhereARoomTouchesIt) {
 }
 
 TEST(StageRules, AThickWallBoundsNothing) {
-    StageSource s = Read("stage 3\nat 2 2\nmap\n#####\n#####\n#####\n##@##\n#####\nend\nobjects\n@ PLAYER\nend\n");
+    StageSource s = ReadDrawnStage("stage 3\nat 2 2\nmap\n#####\n#####\n#####\n##@##\n#####\nend\nobjects\n@ PLAYER\nend\n");
     EXPECT_TRUE(Says(CheckStageRules(s), "wall at 4,3 bounds nothing"));
     EXPECT_FALSE(Says(CheckStageRules(s), "wall at 4,4 bounds nothing"));
 }
@@ -76,7 +62,7 @@ TEST(StageRules, AnEnemyLeftBehindAOneWayRideIsStranded) {
         // The wanderer stands in the start room, the warp in the east room.
         text.replace(text.find("#..a..#"), 7, "#..ae.#");
         text.replace(text.find("#..D..#"), 7, "#w.D.h#");
-        return CheckStageRules(Read(text));
+        return CheckStageRules(ReadDrawnStage(text));
     };
     // The warp leads on into the east room: still no way back.
     EXPECT_TRUE(Says(strandedLeft(">", wanderer), "enemy e can be stranded"));
@@ -84,12 +70,12 @@ TEST(StageRules, AnEnemyLeftBehindAOneWayRideIsStranded) {
     std::string back = TwoRooms(wanderer, ">");
     back.replace(back.find("#..a..#"), 7, "#h.ae.#");
     back.replace(back.find("#..D..#"), 7, "#w.D..#");
-    EXPECT_FALSE(Says(CheckStageRules(Read(back)), "can be stranded"));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(back)), "can be stranded"));
     // The homer flies through walls to the player and is never stranded.
     std::string homer = TwoRooms("e ENEMY05\n", ">");
     homer.replace(homer.find("#..a..#"), 7, "#..ae.#");
     homer.replace(homer.find("#..D..#"), 7, "#w.D.h#");
-    EXPECT_FALSE(Says(CheckStageRules(Read(homer)), "can be stranded"));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(homer)), "can be stranded"));
 }
 
 TEST(StageRules, AWrongMoveNamesALossTheStageCanHave) {
@@ -97,9 +83,9 @@ TEST(StageRules, AWrongMoveNamesALossTheStageCanHave) {
     text.replace(text.find("#..a..#"), 7, "#h.a..#");
     text.replace(text.find("#..D..#"), 7, "#w.D..#");
     text.replace(text.find("expect clear"), 12, "expect lost no-shoes");
-    EXPECT_TRUE(Says(CheckStageRules(Read(text)), "no shoes to lose"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(text)), "no shoes to lose"));
     text.replace(text.find("expect lost no-shoes"), 20, "expect lost unbeatable a");
-    EXPECT_TRUE(Says(CheckStageRules(Read(text)), "names no enemy"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(text)), "names no enemy"));
 }
 
 TEST(StageRules, AShooterFiresOnlyFromOnTheScreen) {
@@ -110,14 +96,14 @@ TEST(StageRules, AShooterFiresOnlyFromOnTheScreen) {
         for (int row = 0; row < 10; ++row) text += "#...#\n";
         return text + "#.@.#\n#####\nend\nobjects\n@ PLAYER\ns ENEMY06 sense=0 fire=" + fire + "\nend\n";
     };
-    EXPECT_TRUE(Says(CheckStageRules(Read(hall("330"))), "shooter s fires from off the screen: at 3,2"));
-    EXPECT_FALSE(Says(CheckStageRules(Read(hall("220"))), "off the screen"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(hall("330"))), "shooter s fires from off the screen: at 3,2"));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(hall("220"))), "off the screen"));
     // Across, the view reaches 300 px each way: 330 is too far there too.
     std::string wide =
         "stage 3\nat 1 1\nmap\n##################\n#s..............@#\n##################\nend\n"
         "objects\n@ PLAYER\ns ENEMY06 sense=0 fire=";
-    EXPECT_TRUE(Says(CheckStageRules(Read(wide + "330\nend\n")), "from up to 30 px beyond the view"));
-    EXPECT_FALSE(Says(CheckStageRules(Read(wide + "300\nend\n")), "off the screen"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(wide + "330\nend\n")), "from up to 30 px beyond the view"));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(wide + "300\nend\n")), "off the screen"));
 }
 
 TEST(StageRules, AWarpLandsOutOfAWanderersReach) {
@@ -133,14 +119,14 @@ TEST(StageRules, AWarpLandsOutOfAWanderersReach) {
         "#.....#......#\n"
         "##############\n"
         "end\nobjects\n@ PLAYER\nw WORP0 to=h\nh SPOT\ne ENEMY02 left sense=120\nend\n";
-    EXPECT_TRUE(Says(CheckStageRules(Read(beside)), "enemy e can touch a player landing at 8,4 by warp w"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(beside)), "enemy e can touch a player landing at 8,4 by warp w"));
     std::string far = beside;
     far.replace(far.find("#h.....#"), 8, "#....h.#");
-    EXPECT_FALSE(Says(CheckStageRules(Read(far)), "can touch a player landing"));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(far)), "can touch a player landing"));
     // Landing in the wanderer's own room is never safe.
     std::string inside = beside;
     inside.replace(inside.find("#...e.#h"), 8, "#h..e.#.");
-    EXPECT_TRUE(Says(CheckStageRules(Read(inside)), "enemy e can touch a player landing at 2,4 by warp w at once"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(inside)), "enemy e can touch a player landing at 2,4 by warp w at once"));
 }
 
 // A wanderer's hall with a locked door into the room where warp u from the
@@ -163,11 +149,11 @@ std::string DoorToTheLanding(const std::string& patrol, const std::string& wande
 TEST(StageRules, AWanderersRoomCountsEveryDoorOpenedWhileItStands) {
     // The patrol's key opens the door with the wanderer still in the hall:
     // it can come through to the landing.
-    const std::vector<std::string> opened = CheckThreatRules(Read(DoorToTheLanding(" key", "")));
+    const std::vector<std::string> opened = CheckThreatRules(ReadDrawnStage(DoorToTheLanding(" key", "")));
     EXPECT_TRUE(Says(opened, "enemy k can touch a player landing at 10,3 by warp u at once: it can stand at 9,2"))
         << ::testing::PrintToString(opened);
     // The wanderer carries the key itself: the door stays shut until it falls.
-    const std::vector<std::string> own = CheckThreatRules(Read(DoorToTheLanding("", " key")));
+    const std::vector<std::string> own = CheckThreatRules(ReadDrawnStage(DoorToTheLanding("", " key")));
     EXPECT_TRUE(own.empty()) << ::testing::PrintToString(own);
 }
 
@@ -194,19 +180,19 @@ std::string ChaserCloset(const std::string& opening, const std::string& enemy) {
 
 TEST(StageRules, AChaserOrAHomerCountsWhereverThePlayerCanLeadIt) {
     // Let out of its closet, the chaser can be left anywhere in the west room.
-    const std::vector<std::string> out = CheckThreatRules(Read(ChaserCloset(".", "ENEMY03 sense=150")));
+    const std::vector<std::string> out = CheckThreatRules(ReadDrawnStage(ChaserCloset(".", "ENEMY03 sense=150")));
     EXPECT_TRUE(Says(out, "enemy c can touch a player landing at 2,6 by the arrows"))
         << ::testing::PrintToString(out);
     // Shut in, it can go nowhere: the landing lies 215 px off, beyond its sense.
-    const std::vector<std::string> shut = CheckThreatRules(Read(ChaserCloset("#", "ENEMY03 sense=150")));
+    const std::vector<std::string> shut = CheckThreatRules(ReadDrawnStage(ChaserCloset("#", "ENEMY03 sense=150")));
     EXPECT_TRUE(shut.empty()) << ::testing::PrintToString(shut);
     // The homer flies out through the wall once the player comes within its
     // sense radius: 150 reaches the west room's floor from the closet, 70
     // does not, and then it stays where it waits.
-    const std::vector<std::string> homer = CheckThreatRules(Read(ChaserCloset("#", "ENEMY05 sense=150")));
+    const std::vector<std::string> homer = CheckThreatRules(ReadDrawnStage(ChaserCloset("#", "ENEMY05 sense=150")));
     EXPECT_TRUE(Says(homer, "enemy c can touch a player landing at 2,6 by the arrows"))
         << ::testing::PrintToString(homer);
-    const std::vector<std::string> asleep = CheckThreatRules(Read(ChaserCloset("#", "ENEMY05 sense=70")));
+    const std::vector<std::string> asleep = CheckThreatRules(ReadDrawnStage(ChaserCloset("#", "ENEMY05 sense=70")));
     EXPECT_TRUE(asleep.empty()) << ::testing::PrintToString(asleep);
 }
 
@@ -230,7 +216,7 @@ std::string WrongWeaponWarp(const std::string& wayHome, const std::string& chase
 
 TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
     const std::string trapped = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n", "");
-    const std::vector<std::string> faults = CheckStageRules(Read(trapped));
+    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(trapped));
     EXPECT_TRUE(Says(faults,
                      "dead end that no wrong move lists (stranded): in the room at 10,2 holding ITEM00, after going "
                      "one way to 10,2"))
@@ -240,18 +226,18 @@ TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
     // Listed: a wrong move that plays into it and names a cell of the room.
     const std::string listed = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n",
                                                "wrong armed-east\nexpect lost stranded c\ntake a\nwarp w\nend\n");
-    EXPECT_TRUE(CheckStageRules(Read(listed)).empty()) << ::testing::PrintToString(CheckStageRules(Read(listed)));
+    EXPECT_TRUE(CheckStageRules(ReadDrawnStage(listed)).empty()) << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(listed)));
     // Named for another room, it lists nothing.
     const std::string elsewhere = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n",
                                                   "wrong armed-east\nexpect lost stranded p\ntake a\nwarp w\nend\n");
-    EXPECT_TRUE(Says(CheckStageRules(Read(elsewhere)), "dead end that no wrong move lists"));
+    EXPECT_TRUE(Says(CheckStageRules(ReadDrawnStage(elsewhere)), "dead end that no wrong move lists"));
 
     // Designed away: arrows west in place of the door give a way back.
     std::string wayBack = WrongWeaponWarp("", "e ENEMY03 sense=100\n", "");
     wayBack.replace(wayBack.find("#.......L"), 9, "#.......<");
     // (Its chaser can be led out to the warp's landing: the arrivals are
     // another rule's business.)
-    EXPECT_FALSE(Says(CheckStageRules(Read(wayBack)), "dead end")) << ::testing::PrintToString(CheckStageRules(Read(wayBack)));
+    EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(wayBack)), "dead end")) << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(wayBack)));
 }
 
 TEST(StageRules, AShooterBeatenBeforeItsBarricadeBrokeLeavesTheStairsShut) {
@@ -273,7 +259,7 @@ TEST(StageRules, AShooterBeatenBeforeItsBarricadeBrokeLeavesTheStairsShut) {
         "  #S#\n"
         "end\nobjects\nS STAIRS\nD DOOR0\nB BARRICADE\n@ PLAYER\nm ITEM06\na ITEM00\np ENEMY00\n"
         "s ENEMY06 sense=0 fire=200\nend\nplan\nstairs\nend\nwrong none\nexpect clear\nstairs\nend\n";
-    const std::vector<std::string> faults = CheckStageRules(Read(text));
+    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(text));
     EXPECT_TRUE(Says(faults,
                      "(stranded): in the room at 2,2 holding nothing, after sending the fireball of s (ENEMY06) "
                      "back from 4,"))
