@@ -1196,6 +1196,9 @@ MovePlace PlayedMove(Search& search, const PlayState& a, const PlayState& b, con
     for (int i = 0; i < static_cast<int>(s.objects.size()); ++i)
         if ((a.lying >> i & 1) && !(b.lying >> i & 1)) return {MoveKind::TAKE, i};
     if (a.weapon == 6 && b.weapon < 0) return {MoveKind::SPEND, step.spentOn};
+    // A ride's arrows are crossed, not stood on: it goes where it comes to rest.
+    if (!b.shoes && search.IsArrowCell(b.cell) && !search.SlidePath(b.cell).empty())
+        return {MoveKind::ONE_WAY, search.SlidePath(b.cell).back()};
     return {MoveKind::ONE_WAY, b.cell};
 }
 
