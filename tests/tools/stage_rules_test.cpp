@@ -240,6 +240,59 @@ TEST(StageRules, ALosingMoveIsListedOrDesignedAway) {
     EXPECT_FALSE(Says(CheckStageRules(ReadDrawnStage(wayBack)), "dead end")) << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(wayBack)));
 }
 
+// The same trap by an arrow ride in place of the warp: the losing move is the
+// ride, and it leads into the room where the slide comes to rest, not onto
+// the arrow the player crosses.
+TEST(StageRules, ARideIntoATrapLeadsWhereItComesToRest) {
+    auto ride = [](const std::string& wrongMoves) {
+        std::string text = WrongWeaponWarp("L DOOR1\n", "e ENEMY03 sense=100 key\n", wrongMoves);
+        text.replace(text.find("#.@.a.w.#.h"), 11, "#.@.a...>.h");
+        text.erase(text.find("w WORP0 to=h\n"), 13);
+        return text;
+    };
+    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(ride("")));
+    EXPECT_TRUE(Says(faults,
+                     "dead end that no wrong move lists (stranded): in the room at 10,2 holding ITEM00, after going "
+                     "one way to 10,2"))
+        << ::testing::PrintToString(faults);
+    const std::string listed = ride("wrong armed-east\nexpect lost stranded c\ntake a\nwalk h\nend\n");
+    EXPECT_TRUE(CheckStageRules(ReadDrawnStage(listed)).empty()) << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(listed)));
+}
+
+// The stairs lie up a river that only the stone shoes climb; a conveyor
+// carries the player from the start room east to the shoes. Walked home
+// against the conveyor, the shoes stay on while the player's box is still
+// over its last arrow, though the start room is already lost with them on:
+// the losing move is the walk in the shoes, named for the conveyor.
+std::string ShoesOverTheConveyor(const std::string& wrongMoves) {
+    return "stage 1\nat 1 1\nmap\n"
+           "########      ##########\n"
+           "#......#      #q..#S#..#\n"
+           "#......#      #...#D#..#\n"
+           "#......#      #...#v#..#\n"
+           "#.@...y>>>>>>>>....z...#\n"
+           "#......#      #..h.....#\n"
+           "#......#      #.a..b...#\n"
+           "#......#      #p.......#\n"
+           "########      ##########\n"
+           "end\nobjects\nS STAIRS\nD DOOR0\n@ PLAYER\nh ITEM08\na ITEM00\nb ITEM00\np ENEMY00 right\n"
+           "q ENEMY00 right\ny SPOT\nz SPOT\nend\nplan\ntake a\nram p\ntake b\nram q\ntake h\nstairs\nend\n"
+           "wrong shoes-on-the-river-and-back\nexpect lost no-shoes\ntake a\nram p\ntake b\nram q\ntake h\n"
+           "walk z\nhold up 8\nhold down 8\nend\n" +
+           wrongMoves;
+}
+
+TEST(StageRules, ShoesWornHomeOverAConveyorAreLostThere) {
+    const std::vector<std::string> faults = CheckStageRules(ReadDrawnStage(ShoesOverTheConveyor("")));
+    EXPECT_TRUE(Says(faults,
+                     "dead end that no wrong move lists (the stone shoes gone): in the room at 2,2 holding nothing, "
+                     "after walking the arrows at 15,5 in stone shoes to 7,5 where they break"))
+        << ::testing::PrintToString(faults);
+    const std::string listed = ShoesOverTheConveyor(
+        "wrong shoes-home\nexpect lost no-shoes\ntake a\nram p\ntake b\nram q\ntake h\nwalk y\nend\n");
+    EXPECT_TRUE(CheckStageRules(ReadDrawnStage(listed)).empty()) << ::testing::PrintToString(CheckStageRules(ReadDrawnStage(listed)));
+}
+
 TEST(StageRules, AShooterBeatenBeforeItsBarricadeBrokeLeavesTheStairsShut) {
     // The stairs lie below the shooter's barricade. Its fireballs fly through
     // walls: from column 4 the player sends one back and beats it with the

@@ -501,6 +501,22 @@ PlayState LiveState() {
     st.weapon = pl->weaponCode >= 1 && pl->weaponCode <= 7 ? pl->weaponCode - 1 : -1;
     st.key = pl->hasKey;
     st.shoes = pl->heldShoes != nullptr;
+    // The game keeps the stone shoes on while any of the player's box lies
+    // on the arrows and breaks them when it next looks after the box has
+    // left them; the search steps off the arrows and out of the shoes at
+    // once. Until they break, the player stands on the arrow its box still
+    // touches, or last stood on.
+    if (st.shoes && !(Inside(CentreCell(pl->x, pl->y)) && IsArrow(tileMap[st.cell / FIELD][st.cell % FIELD]))) {
+        const int c0 = static_cast<int>(std::floor(pl->x / 40)), c1 = static_cast<int>(std::floor((pl->x + 39) / 40));
+        const int r0 = static_cast<int>(std::floor(pl->y / 40)), r1 = static_cast<int>(std::floor((pl->y + 39) / 40));
+        bool over = false;
+        for (const Cell corner : {Cell{c0, r0}, Cell{c1, r0}, Cell{c0, r1}, Cell{c1, r1}})
+            if (!over && Inside(corner) && IsArrow(tileMap[corner.r][corner.c])) {
+                st.cell = corner.r * FIELD + corner.c;
+                over = true;
+            }
+        if (!over && pl->slide != 0 && p.lastArrow >= 0) st.cell = p.lastArrow;
+    }
     for (GameObject* o = objectListHead; o; o = o->next)
         st.hiddenWarp = st.hiddenWarp || (o->kind == WORP1 && o->x == 640 && o->y == 760 && currentStage == 12);
     int follower = 0;

@@ -1253,6 +1253,9 @@ MovePlace PlayedMove(Search& search, const PlayState& a, const PlayState& b, con
     if (search.RoomOf(a, b.cell) != a.cell) return {MoveKind::ONE_WAY, b.cell, taken};
     if (taken >= 0) return {MoveKind::TAKE, taken};
     if (a.weapon == 6 && b.weapon < 0) return {MoveKind::SPEND, step.spentOn};
+    // A ride's arrows are crossed, not stood on: it goes where it comes to rest.
+    if (!b.shoes && search.IsArrowCell(b.cell) && !search.SlidePath(b.cell).empty())
+        return {MoveKind::ONE_WAY, search.SlidePath(b.cell).back()};
     return {MoveKind::ONE_WAY, b.cell};
 }
 
