@@ -281,6 +281,7 @@ public:
         if (stickyAt_.count(cell) && (k.sticky >> stickyAt_.at(cell) & 1)) return;  // taken, and the hands are full
         if (const int to = WarpFrom(cell, k.hidden); to >= 0) return out.push_back(to);
         if (Arrow(cell)) {
+            if (k.shoes) return;  // stone shoes walk the arrows: walked off, they break
             for (int p : SlidePath(cell))
                 if (p == SlidePath(cell).back() || (stickyAt_.count(p) && (k.sticky >> stickyAt_.at(p) & 1)))
                     return out.push_back(p);
@@ -780,8 +781,9 @@ const RoomFacts& Search::FactsOf(const ReachKey& key) {
         // take an item lying on the arrows on the way.
         CellSet walked;
         for (int c : f.cells)
-            for (const auto& sp : steps) {
-                const int a = At(Col(c) + sp[0], Row(c) + sp[1]);
+            for (int way = -1; way < 4; ++way) {
+                // From the room onto the arrows, or on from an arrow the shoes already stand on.
+                const int a = way < 0 ? c : At(Col(c) + steps[way][0], Row(c) + steps[way][1]);
                 if (!Arrow(a) || walked.test(a) || !Passable(a, key.opened, key.seal)) continue;
                 std::vector<int> todo = {a};
                 std::set<int> exits;
@@ -1283,19 +1285,20 @@ bool LosingMove(Search& search, const std::vector<PlayedStep>& steps, MovePlace&
     std::vector<size_t> from;
     for (size_t i = 0; i < steps.size(); ++i) {
         const PlayState st = search.Settle(steps[i].state);
+        // Stone shoes on the arrows are on their way off them, where they break.
+        if (st.shoes && search.IsArrowCell(st.cell)) continue;
         if (!settled.empty() && settled.back() == st) continue;
         settled.push_back(st);
         from.push_back(i);
     }
-    // Once lost, a stage stays lost: the first losing state is found by halves.
-    if (!search.CanWin(settled.front()) || search.CanWin(settled.back())) return false;
-    size_t lo = 0, hi = settled.size() - 1;  // lo can win, hi cannot
-    while (hi - lo > 1) {
-        const size_t mid = (lo + hi) / 2;
-        (search.CanWin(settled[mid]) ? lo : hi) = mid;
+    if (settled.empty() || !search.CanWin(settled.front())) return false;
+    // The first state of the play from which the stage can no longer be won.
+    for (size_t i = 1; i < settled.size(); ++i) {
+        if (search.CanWin(settled[i])) continue;
+        at = PlayedMove(search, settled[i - 1], settled[i], steps[from[i]]);
+        return true;
     }
-    at = PlayedMove(search, settled[lo], settled[hi], steps[from[hi]]);
-    return true;
+    return false;
 }
 
 }  // namespace
