@@ -1330,10 +1330,16 @@ std::vector<std::string> CheckDeadEnds(const StageSource& stage, const std::vect
     std::vector<MovePlace> made;
     for (const SectionPlay& play : plays) {
         MovePlace at;
-        if (play.failure.empty() && LosingMove(search, play.steps, at)) made.push_back(at);
-        if (std::getenv("KELVARA_DEBUG"))
+        const bool lost = play.failure.empty() && LosingMove(search, play.steps, at);
+        if (lost) made.push_back(at);
+        // For whoever draws a stage: what each losing wrong move was read as.
+        if (!std::getenv("KELVARA_DEBUG")) continue;
+        if (lost)
             std::fprintf(stderr, "%s: %s made %d at %d (%zu steps)\n", stage.path.c_str(), play.name.c_str(),
                          static_cast<int>(at.kind), at.place, play.steps.size());
+        else
+            std::fprintf(stderr, "%s: %s made no losing move (%zu steps)\n", stage.path.c_str(), play.name.c_str(),
+                         play.steps.size());
     }
     if (report.incomplete) faults.push_back(stage.path + ": the dead-end search gives up, with too many states");
     if (!report.clearable) faults.push_back(stage.path + ": the dead-end search finds no way to the stairs");
